@@ -1,0 +1,128 @@
+// The document object model as the program sees it; one implementation sits on WebKit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dom/Object.h"
+
+namespace gfx {
+class Bitmap;
+}
+
+namespace dom {
+
+class Element;
+class ElementCollection;
+
+class Document : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::Document;
+  static constexpr const char* kName = "an HTML document";
+  virtual std::u16string URL() = 0;
+  virtual std::shared_ptr<Object> body() = 0;
+  virtual std::shared_ptr<Object> forms() = 0;
+};
+
+class ElementCollection : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::ElementCollection;
+  static constexpr const char* kName = "a collection of elements";
+  virtual std::int32_t length() = 0;
+  // The element at a position; empty past the end.
+  virtual std::shared_ptr<Object> item(std::int32_t position) = 0;
+};
+
+class FormElement : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::FormElement;
+  static constexpr const char* kName = "a form";
+  virtual std::u16string name() = 0;
+  virtual std::int32_t length() = 0;
+  virtual std::shared_ptr<Object> item(std::int32_t position) = 0;
+  // The element of that name; empty when the form holds none.
+  virtual std::shared_ptr<Object> item(const std::u16string& name) = 0;
+  // Starts loading the answer page.
+  virtual void submit() = 0;
+};
+
+class Element : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::Element;
+  static constexpr const char* kName = "an element";
+  virtual std::u16string id() = 0;
+  // In capitals in an HTML document ("INPUT").
+  virtual std::u16string tagName() = 0;
+  virtual std::shared_ptr<Object> parentElement() = 0;
+};
+
+class Element2 : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::Element2;
+  static constexpr const char* kName = "a scrollable element";
+  virtual std::int32_t clientWidth() = 0;
+  virtual std::int32_t clientHeight() = 0;
+  virtual std::int32_t scrollWidth() = 0;
+  virtual std::int32_t scrollHeight() = 0;
+  virtual std::int32_t scrollLeft() = 0;
+  virtual std::int32_t scrollTop() = 0;
+  // The element clamps the position to its scroll range.
+  virtual void setScrollLeft(std::int32_t x) = 0;
+  virtual void setScrollTop(std::int32_t y) = 0;
+};
+
+// The three kinds of form field, each with its own name and value.
+class InputElement : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::InputElement;
+  static constexpr const char* kName = "an input field";
+  virtual std::u16string name() = 0;
+  virtual std::u16string value() = 0;
+  virtual void setValue(const std::u16string& value) = 0;
+};
+
+class SelectElement : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::SelectElement;
+  static constexpr const char* kName = "a selection field";
+  virtual std::u16string name() = 0;
+  virtual std::u16string value() = 0;
+  virtual void setValue(const std::u16string& value) = 0;
+};
+
+class TextAreaElement : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::TextAreaElement;
+  static constexpr const char* kName = "a text area";
+  virtual std::u16string name() = 0;
+  virtual std::u16string value() = 0;
+  virtual void setValue(const std::u16string& value) = 0;
+};
+
+// Draws what the browser shows at the current scroll position.
+class ElementRender : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::ElementRender;
+  static constexpr const char* kName = "a renderable element";
+  virtual HRESULT SetDocumentPrinter(const std::u16string& printerName, gfx::Bitmap& target) = 0;
+  // S_OK when the viewport was drawn into `target` at offset (2, 2).
+  virtual HRESULT DrawToDC(gfx::Bitmap& target) = 0;
+};
+
+struct Guid {
+  std::uint32_t data1;
+  std::uint16_t data2;
+  std::uint16_t data3;
+  std::uint8_t data4[8];
+  bool operator==(const Guid&) const = default;
+};
+
+class CommandTarget : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::CommandTarget;
+  static constexpr const char* kName = "a command target";
+  virtual HRESULT Exec(const Guid& group, std::uint32_t commandId, std::uint32_t option) = 0;
+};
+
+}  // namespace dom

@@ -1,0 +1,140 @@
+#include "gfx/Bitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace gfx {
+namespace {
+
+// Cairo's own limit on an image surface side.
+constexpr int kMaxSide = 32767;
+
+cairo_surface_t* NewWhiteSurface(int width, int height) {
+  if (width > kMaxSide || height > kMaxSide)
+    throw Error("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is too large.");
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw Error("Not enough memory for a picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels.");
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return surface;
+}
+
+// Fills only the rectangle: a bare paint with SOURCE would wipe the rest.
+void CopyRect(cairo_surface_t* dst, double dx, double dy, double w, double h, cairo_surface_t* src,
+              double sx, double sy, double scaleX = 1, double scaleY = 1) {
+  cairo_t* cr = cairo_create(dst);
+  cairo_rectangle(cr, dx, dy, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, dx, dy);
+  cairo_scale(cr, scaleX, scaleY);
+  cairo_set_source_surface(cr, src, -sx, -sy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+void FillRect(cairo_surface_t* dst, int x, int y, int w, int h, Color color) {
+  cairo_t* cr = cairo_create(dst);
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       ((color >> 16) & 0xFF) / 255.0);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height) { SetSize(width, height); }
+
+Bitmap::~Bitmap() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      format_(other.format_),
+      surface_(std::exchange(other.surface_, nullptr)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    format_ = other.format_;
+    surface_ = std::exchange(other.surface_, nullptr);
+  }
+  return *this;
+}
+
+void Bitmap::SetWidth(int width) { SetSize(width, height_); }
+void Bitmap::SetHeight(int height) { SetSize(width_, height); }
+
+void Bitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_ && surface_) return;
+  cairo_surface_t* fresh = NewWhiteSurface(width, height);
+  if (surface_) {
+    CopyRect(fresh, 0, 0, std::min(width, width_), std::min(height, height_), surface_, 0, 0);
+    cairo_surface_destroy(surface_);
+  }
+  surface_ = fresh;
+  width_ = width;
+  height_ = height;
+}
+
+Color Bitmap::Pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
+  cairo_surface_flush(surface_);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  const std::uint32_t xrgb = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return ((xrgb >> 16) & 0xFF) | (xrgb & 0xFF00) | ((xrgb & 0xFF) << 16);
+}
+
+void Bitmap::SetPixel(int x, int y, Color color) {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  cairo_surface_flush(surface_);
+  unsigned char* row =
+      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  reinterpret_cast<std::uint32_t*>(row)[x] =
+      ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+  cairo_surface_mark_dirty(surface_);
+}
+
+void Bitmap::Fill(Color color) {
+  if (surface_) FillRect(surface_, 0, 0, width_, height_, color);
+}
+
+void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy) {
+  if (!dst.Surface() || w <= 0 || h <= 0) return;
+  FillRect(dst.Surface(), dx, dy, w, h, kWhite);
+  // Only the part of the block that lies inside src carries picture.
+  const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+  const int x1 = std::min(sx + w, src.Width()), y1 = std::min(sy + h, src.Height());
+  if (!src.Surface() || x1 <= x0 || y1 <= y0) return;
+  CopyRect(dst.Surface(), dx + (x0 - sx), dy + (y0 - sy), x1 - x0, y1 - y0, src.Surface(), x0, y0);
+}
+
+void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
+                int sw, int sh) {
+  if (!dst.Surface() || dw <= 0 || dh <= 0) return;
+  if (sw == dw && sh == dh) return BitBlt(dst, dx, dy, dw, dh, src, sx, sy);
+  FillRect(dst.Surface(), dx, dy, dw, dh, kWhite);
+  if (!src.Surface() || sw <= 0 || sh <= 0) return;
+  CopyRect(dst.Surface(), dx, dy, dw, dh, src.Surface(), sx, sy, double(dw) / sw, double(dh) / sh);
+}
+
+}  // namespace gfx

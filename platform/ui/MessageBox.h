@@ -1,0 +1,23 @@
+// Modal message boxes captioned with the application title.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+enum class Icon { None, Error };
+
+// Blocks in a nested loop until the user presses OK; timers and deferred work keep running.
+void ShowMessage(const std::string& text, Icon icon = Icon::None);
+
+struct MessageRecord {
+  std::string caption;
+  std::string text;
+  Icon icon;
+};
+
+// In-process tests see each message here instead of a dialog; an empty function restores them.
+void SetMessageHook(std::function<void(const MessageRecord&)> hook);
+
+}  // namespace ui

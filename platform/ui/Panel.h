@@ -1,0 +1,24 @@
+// A panel: a surface of its own with a fixed layout inside and an optional centred caption.
+#pragma once
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/Layout.h"
+
+namespace ui {
+
+class Panel : public Gtk::EventBox {
+ public:
+  Panel(int width, int height, const std::string& caption = "");
+  Layout& Children() { return layout_; }
+
+ private:
+  Layout layout_;
+  std::unique_ptr<Gtk::Label> caption_;
+};
+
+}  // namespace ui

@@ -1,0 +1,111 @@
+#include "webkit/DomObjects.h"
+
+#include "dom/Strings.h"
+#include "webkit/ViewSnapshot.h"
+
+namespace webkit {
+namespace {
+
+// The find command of the browser's own command group.
+constexpr dom::Guid kBrowserCommandGroup = {
+    0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
+constexpr dom::HRESULT kCommandNotSupported = static_cast<dom::HRESULT>(0x80040100);
+
+std::u16string Wide(const ScriptResult& result) { return dom::ToWide(result.String()); }
+
+}  // namespace
+
+ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::string& s,
+                              std::int32_t n) const {
+  return core_->Call({op, {}, id, s, n}, doc_);
+}
+
+dom::ObjectPtr PageObject::Wrap(const NodeRef& ref) const {
+  if (!ref) return nullptr;
+  return std::make_shared<WkElement>(core_, doc_, ref);
+}
+
+bool WkDocument::Offers(dom::Iid iid) const {
+  return html_ && (iid == dom::Iid::Document || iid == dom::Iid::CommandTarget);
+}
+
+std::u16string WkDocument::URL() { return Wide(Call("url")); }
+
+dom::ObjectPtr WkDocument::body() { return Wrap(Call("body").Node()); }
+
+dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(core_, doc_); }
+
+dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {
+  if (!(group == kBrowserCommandGroup) || commandId != 1 || !core_->showFindDialog)
+    return kCommandNotSupported;
+  core_->showFindDialog();
+  return dom::S_OK;
+}
+
+std::int32_t WkFormsCollection::length() { return Call("formsLength").Int(); }
+
+dom::ObjectPtr WkFormsCollection::item(std::int32_t position) {
+  return Wrap(Call("formsItem", 0, {}, position).Node());
+}
+
+bool WkElement::Offers(dom::Iid iid) const {
+  switch (iid) {
+    case dom::Iid::Element:
+    case dom::Iid::Element2:
+    case dom::Iid::ElementRender:
+      return true;
+    case dom::Iid::FormElement:
+      return ref_.kind == "form";
+    case dom::Iid::InputElement:
+      return ref_.kind == "input";
+    case dom::Iid::SelectElement:
+      return ref_.kind == "select";
+    case dom::Iid::TextAreaElement:
+      return ref_.kind == "textarea";
+    default:
+      return false;
+  }
+}
+
+std::u16string WkElement::id() { return Wide(Call("id", ref_.id)); }
+
+std::u16string WkElement::tagName() { return Wide(Call("tagName", ref_.id)); }
+
+dom::ObjectPtr WkElement::parentElement() { return Wrap(Call("parentElement", ref_.id).Node()); }
+
+std::u16string WkElement::name() {
+  return Wide(Call(ref_.kind == "form" ? "formName" : "fieldName", ref_.id));
+}
+
+dom::ObjectPtr WkElement::item(std::int32_t position) {
+  return Wrap(Call("formItemAt", ref_.id, {}, position).Node());
+}
+
+dom::ObjectPtr WkElement::item(const std::u16string& name) {
+  return Wrap(Call("formItemNamed", ref_.id, dom::ToAnsi(name)).Node());
+}
+
+void WkElement::submit() {
+  // The state must drop below complete before the call, since the answer may already commit
+  // while the call is still waiting.
+  const bool wasPending = core_->pending;
+  core_->BeginNavigation();
+  try {
+    Call("formSubmit", ref_.id);
+  } catch (...) {
+    core_->pending = wasPending;
+    throw;
+  }
+}
+
+std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
+
+void WkElement::setValue(const std::u16string& value) {
+  Call("setFieldValue", ref_.id, dom::ToAnsi(value));
+}
+
+dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
+  return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
+}
+
+}  // namespace webkit

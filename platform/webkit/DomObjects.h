@@ -1,0 +1,91 @@
+// The page model on WebKit: each object names its document by token and its node by key.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dom/Interfaces.h"
+#include "webkit/BrowserCore.h"
+
+namespace webkit {
+
+class PageObject {
+ public:
+  PageObject(std::shared_ptr<BrowserCore> core, std::string doc)
+      : core_(std::move(core)), doc_(std::move(doc)) {}
+
+ protected:
+  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::string& s = {},
+                    std::int32_t n = 0) const;
+  dom::ObjectPtr Wrap(const NodeRef& ref) const;
+
+  std::shared_ptr<BrowserCore> core_;
+  std::string doc_;
+};
+
+class WkDocument : public dom::Document, public dom::CommandTarget, private PageObject {
+ public:
+  WkDocument(std::shared_ptr<BrowserCore> core, std::string doc, bool html)
+      : PageObject(std::move(core), std::move(doc)), html_(html) {}
+  bool Offers(dom::Iid iid) const override;
+  std::u16string URL() override;
+  dom::ObjectPtr body() override;
+  dom::ObjectPtr forms() override;
+  dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
+
+ private:
+  bool html_;
+};
+
+class WkFormsCollection : public dom::ElementCollection, private PageObject {
+ public:
+  using PageObject::PageObject;
+  bool Offers(dom::Iid iid) const override { return iid == dom::Iid::ElementCollection; }
+  std::int32_t length() override;
+  dom::ObjectPtr item(std::int32_t position) override;
+};
+
+class WkElement : public dom::Element,
+                  public dom::Element2,
+                  public dom::FormElement,
+                  public dom::InputElement,
+                  public dom::SelectElement,
+                  public dom::TextAreaElement,
+                  public dom::ElementRender,
+                  private PageObject {
+ public:
+  WkElement(std::shared_ptr<BrowserCore> core, std::string doc, NodeRef ref)
+      : PageObject(std::move(core), std::move(doc)), ref_(std::move(ref)) {}
+  bool Offers(dom::Iid iid) const override;
+
+  std::u16string id() override;
+  std::u16string tagName() override;
+  dom::ObjectPtr parentElement() override;
+
+  std::int32_t clientWidth() override { return Int("clientWidth"); }
+  std::int32_t clientHeight() override { return Int("clientHeight"); }
+  std::int32_t scrollWidth() override { return Int("scrollWidth"); }
+  std::int32_t scrollHeight() override { return Int("scrollHeight"); }
+  std::int32_t scrollLeft() override { return Int("scrollLeft"); }
+  std::int32_t scrollTop() override { return Int("scrollTop"); }
+  void setScrollLeft(std::int32_t x) override { Call("setScrollLeft", ref_.id, {}, x); }
+  void setScrollTop(std::int32_t y) override { Call("setScrollTop", ref_.id, {}, y); }
+
+  // Forms and fields share these names; the node's kind decides which member is meant.
+  std::u16string name() override;
+  std::int32_t length() override { return Int("formLength"); }
+  dom::ObjectPtr item(std::int32_t position) override;
+  dom::ObjectPtr item(const std::u16string& name) override;
+  void submit() override;
+  std::u16string value() override;
+  void setValue(const std::u16string& value) override;
+
+  dom::HRESULT SetDocumentPrinter(const std::u16string&, gfx::Bitmap&) override { return dom::S_OK; }
+  dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
+
+ private:
+  std::int32_t Int(const std::string& op) const { return Call(op, ref_.id).Int(); }
+  NodeRef ref_;
+};
+
+}  // namespace webkit

@@ -1,0 +1,61 @@
+// Synchronous calls into the page's isolated script world, with a time limit.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _JSCValue JSCValue;
+
+namespace webkit {
+
+// Arguments of one call; every value travels as an argument, never inside the script text.
+struct CallArgs {
+  std::string op;
+  std::string doc;
+  std::int32_t id = 0;
+  std::string s;
+  std::int32_t n = 0;
+};
+
+// A reference to an element of one document: its key in that document's table and its kind.
+struct NodeRef {
+  std::int32_t id = 0;
+  std::string kind;  // form, input, select, textarea or element
+  explicit operator bool() const { return id != 0; }
+};
+
+class ScriptResult {
+ public:
+  explicit ScriptResult(JSCValue* value) : value_(value) {}
+  ~ScriptResult();
+  ScriptResult(ScriptResult&& other) noexcept;
+  ScriptResult(const ScriptResult&) = delete;
+  ScriptResult& operator=(const ScriptResult&) = delete;
+
+  std::string String() const;
+  std::int32_t Int() const;
+  NodeRef Node() const;
+
+ private:
+  JSCValue* value_;
+};
+
+class ScriptBridge {
+ public:
+  ScriptBridge(WebKitWebView* view, std::chrono::milliseconds limit) : view_(view), limit_(limit) {}
+  // Runs one operation and waits for its answer; throws dom::Error when the page raises, the
+  // engine fails, or the time limit runs out. Handlers arriving meanwhile are deferred.
+  ScriptResult Call(const CallArgs& args);
+  // How many calls went to the page so far (for measurements).
+  std::uint64_t Calls() const { return calls_; }
+  std::chrono::milliseconds Limit() const { return limit_; }
+
+ private:
+  WebKitWebView* view_;
+  std::chrono::milliseconds limit_;
+  std::uint64_t calls_ = 0;
+};
+
+}  // namespace webkit

@@ -1,0 +1,57 @@
+// The embedded browser control: a WebKit view, its ready state and its current document.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dom/Browser.h"
+#include "gfx/Bitmap.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace webkit {
+
+struct BrowserCore;
+
+// Ready states, as the control reports them.
+constexpr int kUninitialized = 0;
+constexpr int kLoading = 1;
+constexpr int kInteractive = 3;
+constexpr int kComplete = 4;
+
+class WebBrowser : public dom::Browser {
+ public:
+  // `scriptLimit` bounds every synchronous call into the page.
+  explicit WebBrowser(std::chrono::milliseconds scriptLimit);
+  ~WebBrowser() override;
+  WebBrowser(const WebBrowser&) = delete;
+  WebBrowser& operator=(const WebBrowser&) = delete;
+
+  Gtk::Widget& Widget();
+  // The control's window, for the update lock.
+  GtkWidget* Handle() override;
+
+  // Returns at once; the state is below 3 from here until the new document commits.
+  void Navigate(const std::u16string& url) override;
+  // 0 to 4; costs no call into the page.
+  int ReadyState() const override;
+  // The current document, or empty when there is none.
+  dom::ObjectPtr Document() override;
+
+  // The engine's own picture of the whole document, for comparisons and measurements.
+  gfx::Bitmap SnapshotDocument();
+  // What the document's find command opens.
+  void SetFindDialog(std::function<void()> show);
+
+  // Number of synchronous calls made into pages so far.
+  std::uint64_t ScriptCalls() const;
+
+ private:
+  std::shared_ptr<BrowserCore> core_;
+};
+
+}  // namespace webkit

@@ -1,0 +1,137 @@
+// The main window, TMainForm: every control, the lookup workflow's handlers, the form field
+// operations, the crop routines and the diagnostics; and the globals of the platform probe.
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/window.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dom/Interfaces.h"
+#include "gfx/Bitmap.h"
+#include "net/HttpGet.h"
+#include "ui/Layout.h"
+#include "ui/Memo.h"
+#include "ui/Panel.h"
+#include "ui/PictureBox.h"
+#include "ui/Shape.h"
+#include "ui/Timer.h"
+#include "webkit/WebBrowser.h"
+
+// Set once by DetectPlatform; the crop offsets are read by the captcha locator.
+extern std::int32_t OSVersionNumber;
+extern std::int32_t CaptchaCropLeft;
+extern std::int32_t CaptchaTrimLeft;
+
+void DetectPlatform();
+
+// An ordered list of names that a listing creates; the caller owns it.
+using NameList = std::vector<std::string>;
+
+// The names of the document's forms, one line a form, in document order.
+NameList ListFormNames(const std::shared_ptr<dom::Document>& Doc);
+
+// Copies the W x H rectangle of Src at (X, Y) into Dst, which takes Src's pixel format.
+void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::int32_t Y,
+                std::int32_t W, std::int32_t H);
+// Cuts the captcha picture out of a lookup page snapshot; leaves Target alone when none is found.
+void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target);
+
+struct CropRect {
+  std::int32_t X, Y, W, H;
+};
+// The part of the result page that the window shows.
+inline constexpr CropRect ResultRegion{220, 200, 555, 700};
+
+// Opens the browser's own find dialog; never reports an error.
+void ShowFindDialog(dom::Browser& browser);
+
+class TMainForm : public Gtk::Window {
+ public:
+  TMainForm();
+  ~TMainForm() override;
+
+  // Creation and show handlers.
+  void FormCreate();
+  void FormShow();
+
+  // The lookup workflow.
+  void bCropKaptchaClick();
+  void VerificaClick();
+  void Button8Click();
+  void NewButtonClick();
+  void Timer1Timer();
+  void Timer2Timer();
+  void Timer3Timer();
+  void HelpClick();
+
+  // Form field access on the browser's current document.
+  std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,
+                                                   const std::shared_ptr<dom::Document>& Doc);
+  void WriteFieldValue(std::int32_t FormIndex, const std::string& FieldName,
+                       const std::string& Value);
+  void ReadFieldValue(std::int32_t FormIndex, const std::string& FieldName, std::string& Value);
+  void SubmitForm(std::int32_t FormIndex);
+  NameList ListFormFieldNames(const std::string& FormName);
+
+  // Hidden diagnostics.
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void BitBtn1Click();
+
+  int ClientWidth() const { return client_.Width(); }
+  int ClientHeight() const { return client_.Height(); }
+  void SetClientHeight(int height);
+
+  // The controls, in creation order.
+  ui::PictureBox Image2{ui::PictureMode::StretchProportional};
+  webkit::WebBrowser WebBrowser1;
+  Gtk::Button Button1{"find dialog"};
+  Gtk::Button Button2{"show forms"};
+  ui::Memo Memo1{{"Memo1"}};
+  Gtk::Button Button3{"read"};
+  Gtk::Button Button4{"write"};
+  Gtk::Button Button6{"Button6"};
+  Gtk::Button BitBtn1{"Get kaptcha"};
+  Gtk::Button Button7{"Button7"};
+  ui::Panel Panel1{551, 65};
+  ui::PictureBox Image1{ui::PictureMode::Centre};
+  ui::Shape Shape1{0, 128 / 255.0, 0};
+  ui::Shape Shape2{0, 128 / 255.0, 0};
+  Gtk::Button Help;
+  Gtk::Entry kaptcha;
+  Gtk::Entry CIF;
+  Gtk::Button bCropKaptcha{"Cod de validare"};
+  Gtk::Button Verifica{"Verifica"};
+  Gtk::Button NewButton{"Incearca cod fiscal"};
+  ui::Panel Panel2{33, 25, "CIF"};
+  Gtk::Button Button8{"Afiseaza"};
+
+  ui::Timer Timer1{2000, false};
+  ui::Timer Timer2{2000, false};
+  ui::Timer Timer3{1000, true};
+
+  // The direct download's client settings.
+  net::RequestHeaders IdHTTP1{"text/html, */*", "Mozilla/3.0 (compatible; Indy Library)"};
+
+  // The fiscal code from the command line; typing in CIF never changes it.
+  std::string FInitialCIF;
+
+ private:
+  void CreateControls();
+  void ConnectHandlers();
+  void ApplyStyle();
+  // Pumps events until the browser's ready state satisfies `reached`; past `limit` it throws
+  // an error saying `what` did not happen in time.
+  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
+                      const std::string& what);
+
+  ui::Layout client_;
+};

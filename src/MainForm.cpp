@@ -1,0 +1,191 @@
+// The window's controls and layout, its creation and show handlers, and the platform probe.
+#include <gtkmm/cssprovider.h>
+#include <pangomm/fontmap.h>
+
+#include <cstdio>
+
+#include "Main.h"
+#include "Settings.h"
+#include "dom/Strings.h"
+#include "os/VersionProbe.h"
+#include "ui/Application.h"
+#include "ui/Dispatch.h"
+#include "ui/MessagePump.h"
+
+std::int32_t OSVersionNumber = 0;
+std::int32_t CaptchaCropLeft = 231;
+std::int32_t CaptchaTrimLeft = 1;
+
+namespace {
+
+constexpr int kClientWidth = 552;
+constexpr int kClientHeight = 766;
+constexpr int kImage2Height = 700;
+
+const char* const kStyle = R"CSS(
+* { font-family: "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", sans-serif;
+    font-size: 11px; }
+button { min-height: 0; min-width: 0; padding: 0 2px; }
+entry { min-height: 0; padding: 0 3px; }
+#Panel1 { background-color: #ffffff; }
+#Panel2 { background-color: @theme_bg_color; border: 1px solid; border-color: #ffffff #a0a0a0 #a0a0a0 #ffffff; }
+#kaptcha, #CIF { font-size: 16px; background: rgb(229, 229, 229); }
+#Help { font-size: 16px; font-weight: bold; }
+#Help.webdings { font-family: "Webdings"; }
+)CSS";
+
+bool FontInstalled(const Glib::RefPtr<Pango::Context>& context, const std::string& family) {
+  for (const auto& candidate : context->list_families())
+    if (candidate->get_name() == family) return true;
+  return false;
+}
+
+std::string Seconds(std::chrono::milliseconds limit) {
+  char text[32];
+  if (limit.count() % 1000 == 0)
+    std::snprintf(text, sizeof text, "%lld seconds", static_cast<long long>(limit.count() / 1000));
+  else
+    std::snprintf(text, sizeof text, "%.1f seconds", limit.count() / 1000.0);
+  return text;
+}
+
+}  // namespace
+
+void DetectPlatform() {
+  OSVersionNumber = 0;
+  os::VersionInfo info;
+  if (!os::QueryVersion(info)) return;
+  if (info.platformId == os::kPlatformNT) OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
+  if (OSVersionNumber > 51) {
+    CaptchaCropLeft = 227;
+    CaptchaTrimLeft = 1;
+  } else {
+    CaptchaCropLeft = 230;
+    CaptchaTrimLeft = 0;
+  }
+}
+
+TMainForm::TMainForm()
+    : WebBrowser1(settings::ScriptTimeout()), client_(kClientWidth, kClientHeight) {
+  set_title(ui::Title());
+  set_resizable(false);
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  move(254, 48);
+  CreateControls();
+  ApplyStyle();
+  ConnectHandlers();
+  ui::Dispatch([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls() {
+  add(client_);
+  // Siblings added later lie above earlier ones: the browser sits wholly under Panel1.
+  client_.Place(Image2, {0, 66, 552, 700});
+  client_.Place(WebBrowser1.Widget(), {213, 4, 329, 57});
+  client_.Place(Button1, {24, 512, 75, 25});
+  client_.Place(Button2, {104, 512, 75, 25});
+  client_.Place(Memo1, {104, 448, 89, 49});
+  client_.Place(Button3, {184, 512, 75, 25});
+  client_.Place(Button4, {424, 512, 89, 25});
+  client_.Place(Button6, {24, 472, 75, 25});
+  client_.Place(BitBtn1, {344, 512, 75, 25});
+  client_.Place(Button7, {264, 512, 75, 25});
+  client_.Place(Panel1, {0, 0, 551, 65});
+  ui::Layout& panel = Panel1.Children();
+  panel.Place(Image1, {6, 6, 204, 54});
+  panel.Place(Shape1, {488, 37, 17, 17});
+  panel.Place(Shape2, {520, 37, 17, 17});
+  panel.Place(Help, {484, 5, 57, 26});
+  panel.Place(kaptcha, {312, 9, 43, 24});
+  panel.Place(CIF, {256, 36, 99, 24});
+  panel.Place(bCropKaptcha, {216, 8, 89, 26});
+  panel.Place(Verifica, {360, 5, 113, 26});
+  panel.Place(NewButton, {360, 33, 113, 27});
+  panel.Place(Panel2, {216, 36, 33, 25});
+  client_.Place(Button8, {205, 474, 51, 26});
+
+  CIF.set_text("000000000");
+  Help.set_relief(Gtk::RELIEF_NONE);
+  Help.set_can_focus(false);
+  Verifica.set_sensitive(false);
+  NewButton.set_sensitive(false);
+
+  client_.set_focus_chain({&Button1, &WebBrowser1.Widget(), &Button2, &Memo1, &Button3, &Button4,
+                           &Button6, &BitBtn1, &Button7, &Panel1, &Button8});
+  panel.set_focus_chain({&kaptcha, &CIF, &bCropKaptcha, &Verifica, &NewButton, &Panel2});
+
+  show_all_children();
+  for (Gtk::Widget* hidden : std::initializer_list<Gtk::Widget*>{
+           &Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1, &Button7, &Shape1,
+           &Shape2, &Button8})
+    hidden->hide();
+}
+
+void TMainForm::ApplyStyle() {
+  Panel1.set_name("Panel1");
+  Panel2.set_name("Panel2");
+  kaptcha.set_name("kaptcha");
+  CIF.set_name("CIF");
+  Help.set_name("Help");
+  // The help symbol is the letter "s" of a symbol font; without that font a question mark
+  // says the same.
+  const bool webdings = FontInstalled(get_pango_context(), "Webdings");
+  Help.set_label(webdings ? "s" : "?");
+  if (webdings) Help.get_style_context()->add_class("webdings");
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(kStyle);
+  Gtk::StyleContext::add_provider_for_screen(get_screen(), css,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void TMainForm::ConnectHandlers() {
+  const auto on = [this](void (TMainForm::*handler)()) {
+    return [this, handler] { ui::Dispatch([this, handler] { (this->*handler)(); }); };
+  };
+  signal_show().connect(on(&TMainForm::FormShow));
+  bCropKaptcha.signal_clicked().connect(on(&TMainForm::bCropKaptchaClick));
+  Verifica.signal_clicked().connect(on(&TMainForm::VerificaClick));
+  NewButton.signal_clicked().connect(on(&TMainForm::NewButtonClick));
+  Button8.signal_clicked().connect(on(&TMainForm::Button8Click));
+  Help.signal_clicked().connect(on(&TMainForm::HelpClick));
+  Button1.signal_clicked().connect(on(&TMainForm::Button1Click));
+  Button2.signal_clicked().connect(on(&TMainForm::Button2Click));
+  Button3.signal_clicked().connect(on(&TMainForm::Button3Click));
+  Button4.signal_clicked().connect(on(&TMainForm::Button4Click));
+  Button6.signal_clicked().connect(on(&TMainForm::Button6Click));
+  BitBtn1.signal_clicked().connect(on(&TMainForm::BitBtn1Click));
+  // Timers dispatch through the guard themselves.
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+  Timer3.OnTimer = [this] { Timer3Timer(); };
+}
+
+void TMainForm::SetClientHeight(int height) {
+  client_.SetSize(kClientWidth, height);
+  resize(kClientWidth, height);
+}
+
+void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
+                               const std::string& what) {
+  if (!ui::PumpUntil([&] { return reached(WebBrowser1.ReadyState()); }, limit))
+    throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+}
+
+void TMainForm::FormCreate() {
+  DetectPlatform();
+  FInitialCIF.clear();
+  const std::u16string url = settings::LookupPageUrl();
+  WebBrowser1.Navigate(url);
+  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
+                 settings::LoadTimeout(),
+                 "The page " + dom::ToAnsi(url) + " did not load");
+  Image2.hide();
+  SetClientHeight(ClientHeight() - kImage2Height);
+}
+
+void TMainForm::FormShow() {
+  CIF.set_text(FInitialCIF);
+  Timer2.SetEnabled(true);
+}
