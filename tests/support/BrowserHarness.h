@@ -1,0 +1,34 @@
+// A shown window holding the browser control at the program's size, for tests of page access.
+#pragma once
+
+#include <gtkmm/window.h>
+
+#include <string>
+
+#include "ui/Layout.h"
+#include "webkit/WebBrowser.h"
+
+namespace testing_support {
+
+class BrowserHarness {
+ public:
+  // The browser's viewport size defaults to the program's 329 x 57.
+  explicit BrowserHarness(int width = 329, int height = 57);
+  ~BrowserHarness();
+
+  // Navigates and pumps until the page is complete; false when it is not within 10 s.
+  bool Load(const std::string& url);
+  // Pumps until the ready state is exactly 4.
+  bool WaitComplete(int limitMs = 10000);
+
+  webkit::WebBrowser browser;
+
+ private:
+  Gtk::Window window_;
+  ui::Layout layout_;
+};
+
+// Pumps the main loop for about `ms` milliseconds.
+void PumpFor(int ms);
+
+}  // namespace testing_support
