@@ -15,8 +15,9 @@ std::string& TitleText() {
 }  // namespace
 
 void SetTitle(const std::string& title) {
+  // GLib takes the application name only once per process.
+  if (TitleText().empty()) g_set_application_name(title.c_str());
   TitleText() = title;
-  g_set_application_name(title.c_str());
 }
 
 const std::string& Title() { return TitleText(); }

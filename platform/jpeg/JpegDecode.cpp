@@ -1,0 +1,67 @@
+// Decoding with libjpeg-turbo's TurboJPEG API; a damaged picture is an error, never half a picture.
+#include <turbojpeg.h>
+
+#include <memory>
+#include <string>
+
+#include "jpeg/Jpeg.h"
+
+namespace jpeg {
+namespace {
+
+// The captcha is a few hundred pixels; anything this large is a hostile or broken header, and
+// honouring it would allocate gigabytes before the data turns out to be missing.
+constexpr int kMaxSide = 30000;
+constexpr long long kMaxPixels = 100'000'000;
+
+struct HandleDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using Handle = std::unique_ptr<void, HandleDeleter>;
+
+[[noreturn]] void Fail(const std::string& reason) {
+  throw Error("The picture could not be decoded: " + reason);
+}
+
+// TurboJPEG prefixes its own messages with the function name ("tjDecompress2(): ..."), which
+// means nothing to a user; libjpeg's messages ("Premature end of JPEG file") are kept as they are.
+[[noreturn]] void FailWith(tjhandle handle) {
+  std::string message = tjGetErrorStr2(handle);
+  if (auto pos = message.find("(): "); pos != std::string::npos && message.compare(0, 2, "tj") == 0)
+    message.erase(0, pos + 4);
+  Fail(message + ".");
+}
+
+}  // namespace
+
+Picture Decode(const std::string& bytes) {
+  if (bytes.empty()) Fail("the data is empty.");
+  Handle handle(tjInitDecompress());
+  if (!handle) FailWith(nullptr);
+
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) !=
+      0)
+    FailWith(handle.get());
+  // A stream of tables alone (as in Motion JPEG) passes the header check with a size of zero.
+  if (width <= 0 || height <= 0) Fail("the data holds no picture.");
+  if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)
+    Fail("its size of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is not plausible.");
+
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  // Stop on warnings too: truncated or corrupt entropy data is only a warning to libjpeg, which
+  // would otherwise fill the rest with grey and report success. LIMITSCANS bounds the work a
+  // crafted progressive file can cause.
+  if (tjDecompress2(handle.get(), data, size, picture.rgb.data(), width, 0, height, TJPF_RGB,
+                    TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+    FailWith(handle.get());
+  return picture;
+}
+
+}  // namespace jpeg

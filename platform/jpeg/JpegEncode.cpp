@@ -1,0 +1,46 @@
+// Encoding with libjpeg-turbo's TurboJPEG API, full-resolution colour (4:4:4) so that thin
+// captcha strokes keep their colour.
+#include <turbojpeg.h>
+
+#include <memory>
+#include <string>
+
+#include "jpeg/Jpeg.h"
+
+namespace jpeg {
+namespace {
+
+struct HandleDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using Handle = std::unique_ptr<void, HandleDeleter>;
+
+struct BufferDeleter {
+  void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
+[[noreturn]] void Fail(const std::string& reason) {
+  throw Error("The picture could not be encoded: " + reason);
+}
+
+}  // namespace
+
+std::string Encode(const Picture& picture, int quality) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3)
+    Fail("its size does not match its pixels.");
+  if (quality < 1 || quality > 100) Fail("the quality must be between 1 and 100.");
+
+  Handle handle(tjInitCompress());
+  if (!handle) Fail(std::string(tjGetErrorStr2(nullptr)) + ".");
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  const int rc = tjCompress2(handle.get(), picture.rgb.data(), picture.width, 0, picture.height,
+                             TJPF_RGB, &out, &outSize, TJSAMP_444, quality, 0);
+  // TurboJPEG may have allocated the buffer even when it reports failure.
+  std::unique_ptr<unsigned char, BufferDeleter> owned(out);
+  if (rc != 0) Fail(std::string(tjGetErrorStr2(handle.get())) + ".");
+  return std::string(reinterpret_cast<const char*>(out), outSize);
+}
+
+}  // namespace jpeg

@@ -1,0 +1,205 @@
+// HTTP GET on libcurl's easy interface, pared down so that the request carries exactly the
+// request line, Host, Accept and User-Agent, and nothing from the environment changes it.
+#include "net/HttpGet.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace net {
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct StringDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, StringDeleter>;
+
+[[noreturn]] void Fail(const std::string& url, const std::string& reason) {
+  throw Error("The download of " + url + " failed: " + reason);
+}
+
+// curl_global_init is not thread-safe and must run before any other curl call.
+void InitCurlOnce() {
+  static std::once_flag once;
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (result != CURLE_OK)
+    throw Error(std::string("The network library could not start: ") + curl_easy_strerror(result));
+}
+
+// Host as the address names it: curl would drop an explicit default port (":80"), so the header
+// is built here rather than left to curl.
+std::string HostHeader(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  if (!parsed) Fail(url, "out of memory.");
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    Fail(url, "the address is not a valid absolute http address.");
+  char* raw = nullptr;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
+    Fail(url, "the address names no scheme.");
+  CurlString scheme(raw);
+  if (strcasecmp(scheme.get(), "http") != 0) Fail(url, "only plain http addresses are allowed.");
+  if (curl_url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
+    Fail(url, "the address names no host.");
+  CurlString host(raw);
+  // Credentials in the address would make curl add an Authorization header.
+  if (curl_url_get(parsed.get(), CURLUPART_USER, &raw, 0) == CURLUE_OK) {
+    CurlString user(raw);
+    Fail(url, "addresses with a user name are not allowed.");
+  }
+  std::string header = std::string("Host: ") + host.get();
+  if (curl_url_get(parsed.get(), CURLUPART_PORT, &raw, 0) == CURLUE_OK) {
+    CurlString port(raw);
+    header += std::string(":") + port.get();
+  }
+  return header;
+}
+
+// curl drops a custom header whose value is blank; "Name;" is its spelling for an empty one.
+std::string HeaderLine(const std::string& url, const char* name, const std::string& value) {
+  if (value.find_first_of("\r\n") != std::string::npos)
+    Fail(url, std::string("the ") + name + " header contains a line break.");
+  return value.empty() ? std::string(name) + ";" : std::string(name) + ": " + value;
+}
+
+struct Answer {
+  std::string body;
+  std::string statusLine;
+  std::string location;
+  bool hasLocation = false;
+};
+
+// C callbacks: no exception may cross them; returning a short count aborts the transfer.
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  try {
+    static_cast<Answer*>(user)->body.append(data, size * count);
+    return size * count;
+  } catch (...) {
+    return 0;
+  }
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* answer = static_cast<Answer*>(user);
+  const size_t length = size * count;
+  try {
+    std::string line(data, length);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    // Each status line starts a new answer (an interim 1xx is followed by the real one).
+    if (line.compare(0, 5, "HTTP/") == 0) {
+      answer->statusLine = line;
+      answer->hasLocation = false;
+      answer->location.clear();
+    } else if (strncasecmp(line.c_str(), "location:", 9) == 0) {
+      const size_t start = line.find_first_not_of(" \t", 9);
+      answer->hasLocation = true;
+      answer->location = start == std::string::npos ? "" : line.substr(start);
+    }
+    return length;
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::string Describe(CURLcode code, long timeoutMs) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "the host name could not be found";
+    case CURLE_COULDNT_CONNECT:
+      return "could not connect to the server";
+    case CURLE_GOT_NOTHING:
+      return "the server closed the connection without answering";
+    case CURLE_PARTIAL_FILE:
+      return "the answer was cut short before its end";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "it did not finish within " + std::to_string(timeoutMs) + " ms";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return "the server's answer is not valid HTTP";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return "the connection broke";
+    default:
+      return curl_easy_strerror(code);
+  }
+}
+
+template <typename T>
+void Set(CURL* curl, CURLoption option, T value) {
+  const CURLcode code = curl_easy_setopt(curl, option, value);
+  if (code != CURLE_OK)
+    throw Error(std::string("The network library refused a setting: ") + curl_easy_strerror(code));
+}
+
+}  // namespace
+
+std::string HttpGet(const std::string& url, const RequestHeaders& headers, long timeoutMs) {
+  InitCurlOnce();
+  if (timeoutMs <= 0) Fail(url, "the time limit must be positive.");
+
+  std::unique_ptr<curl_slist, ListDeleter> list;
+  for (const std::string& line : {HostHeader(url), HeaderLine(url, "Accept", headers.accept),
+                                  HeaderLine(url, "User-Agent", headers.userAgent)}) {
+    curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+    if (!extended) Fail(url, "out of memory.");
+    if (!list) list.reset(extended);  // later appends return the same head
+  }
+
+  // Declared before the handle, which points at them until it is cleaned up.
+  Answer answer;
+  char detail[CURL_ERROR_SIZE] = {};
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) Fail(url, "the network library could not start a transfer.");
+  CURL* curl = easy.get();
+  Set(curl, CURLOPT_ERRORBUFFER, detail);
+  Set(curl, CURLOPT_URL, url.c_str());
+  Set(curl, CURLOPT_PROTOCOLS_STR, "http");
+  Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  Set(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  Set(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  // No cookie options are set, so curl's cookie engine stays off.
+  // An empty proxy overrides http_proxy and friends from the environment.
+  Set(curl, CURLOPT_PROXY, "");
+  Set(curl, CURLOPT_NOPROXY, "*");
+  // No SIGALRM for name lookups, no SIGPIPE games: signals do not mix with a threaded GUI program.
+  Set(curl, CURLOPT_NOSIGNAL, 1L);
+  Set(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  // Given as custom headers, these replace curl's own "Accept: */*" in place; the order of the
+  // list is the order on the wire, after Host.
+  Set(curl, CURLOPT_HTTPHEADER, list.get());
+  Set(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  Set(curl, CURLOPT_WRITEDATA, &answer);
+  Set(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  Set(curl, CURLOPT_HEADERDATA, &answer);
+
+  const CURLcode code = curl_easy_perform(curl);
+  if (code != CURLE_OK) {
+    std::string reason = Describe(code, timeoutMs);
+    if (detail[0] != '\0') reason += std::string(" (") + detail + ")";
+    Fail(url, reason + ".");
+  }
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299)
+    Fail(url, "the server answered with status " + std::to_string(status) + " (" +
+                  answer.statusLine + ").");
+  if (answer.hasLocation)
+    Fail(url, "the server sent it elsewhere (Location: " + answer.location +
+                  "); redirections are not followed.");
+  return std::move(answer.body);
+}
+
+}  // namespace net

@@ -1,0 +1,35 @@
+// The built program as a user starts it: its window on the screen, closing it, what it prints.
+#include <gtest/gtest.h>
+
+#include "BrowserHarness.h"
+#include "ChildProcess.h"
+#include "FixtureServer.h"
+#include "XDisplay.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST(Program, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
+  FixtureServer server;
+  server.Add("/agenticod.html", "<!DOCTYPE html><html><body><form></form></body></html>");
+  ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_HOST", server.Host()}});
+  XDisplay display;
+  WindowBox window;
+  // The fixture server answers only while this process pumps its own loop.
+  for (int waited = 0; waited < 20000 && !window; waited += 50) {
+    PumpFor(50);
+    window = display.FindWindow("Tarvendo", program.Pid());
+  }
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window.x, 254);
+  EXPECT_EQ(window.y, 48);
+  EXPECT_EQ(window.width, 552);
+  EXPECT_EQ(window.height, 66);
+
+  display.Close(window.id);
+  EXPECT_EQ(program.Wait(10000), 0);
+  EXPECT_EQ(program.ReadAvailable(), "");
+}
+
+}  // namespace

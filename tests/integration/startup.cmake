@@ -1,0 +1,9 @@
+add_executable(startup_tests ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp)
+target_link_libraries(startup_tests PRIVATE gtk_test_main pelvorik_app)
+gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+
+add_executable(program_tests ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp)
+target_link_libraries(program_tests PRIVATE gtk_test_main)
+target_compile_definitions(program_tests PRIVATE PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
+add_dependencies(program_tests pelvorik)
+gtest_discover_tests(program_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)

@@ -1,0 +1,109 @@
+#include "XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+int WindowPid(Display* display, Window window) {
+  Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == None) return 0;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  int pid = 0;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && count == 1)
+    pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+std::string WindowTitle(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name) title = name;
+  if (name) XFree(name);
+  return title;
+}
+
+bool Mapped(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("no X display");
+}
+
+XDisplay::~XDisplay() { XCloseDisplay(display_); }
+
+WindowBox XDisplay::FindWindow(const std::string& title, int pid) {
+  Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+  unsigned int count = 0;
+  WindowBox found;
+  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count && !found; ++i)
+    if (Mapped(display_, children[i]) && WindowPid(display_, children[i]) == pid &&
+        WindowTitle(display_, children[i]) == title)
+      found = Geometry(children[i]);
+  if (children) XFree(children);
+  return found;
+}
+
+WindowBox XDisplay::WaitForWindow(const std::string& title, int pid, int limitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    if (WindowBox box = FindWindow(title, pid)) return box;
+    if (std::chrono::steady_clock::now() > deadline) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+WindowBox XDisplay::Geometry(unsigned long id) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, id, &attributes)) return {};
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, id, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {id, x, y, attributes.width, attributes.height};
+}
+
+ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes,
+                            ZPixmap);
+  if (!image) throw std::runtime_error("cannot read the screen");
+  ScreenPixels pixels{width, height, {}};
+  pixels.rgb.reserve(static_cast<std::size_t>(width) * height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      pixels.rgb.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+void XDisplay::Close(unsigned long id) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = id;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, id, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,45 @@
+// Looking at other programs' windows on the test display: find, measure, read pixels, close.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace testing_support {
+
+struct WindowBox {
+  unsigned long id = 0;
+  int x = 0, y = 0, width = 0, height = 0;  // client area, relative to the screen
+  explicit operator bool() const { return id != 0; }
+};
+
+// RGB pixels of a screen rectangle, row by row, as 0xRRGGBB.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t At(int x, int y) const { return rgb[y * width + x]; }
+};
+
+class XDisplay {
+ public:
+  XDisplay();
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  // The mapped top-level window of that title belonging to process `pid`, or an empty box.
+  WindowBox FindWindow(const std::string& title, int pid);
+  // Waits up to `limitMs` for such a window to be mapped.
+  WindowBox WaitForWindow(const std::string& title, int pid, int limitMs);
+  WindowBox Geometry(unsigned long id);
+  ScreenPixels Grab(int x, int y, int width, int height);
+  // Asks the window to close, as a window manager's close button does.
+  void Close(unsigned long id);
+
+ private:
+  Display* display_;
+};
+
+}  // namespace testing_support

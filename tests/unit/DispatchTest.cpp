@@ -1,0 +1,68 @@
+// The handler guard: errors reach the default handler, and handlers arriving during a call wait.
+#include <gtest/gtest.h>
+
+#include <glibmm/main.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/Dispatch.h"
+#include "ui/MessageBox.h"
+#include "ui/MessagePump.h"
+#include "ui/Timer.h"
+
+namespace {
+
+class Guard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::SetTitle("Tarvendo");
+    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages.push_back(m); });
+  }
+  void TearDown() override { ui::SetMessageHook({}); }
+  std::vector<ui::MessageRecord> messages;
+};
+
+TEST_F(Guard, AnErrorSkipsTheRestOfTheHandlerAndIsShownOnce) {
+  bool rest = false;
+  ui::Dispatch([&] {
+    throw std::runtime_error("The page has changed.");
+    rest = true;
+  });
+  bool next = false;
+  ui::Dispatch([&] { next = true; });
+  EXPECT_FALSE(rest);
+  EXPECT_TRUE(next);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Tarvendo");
+  EXPECT_EQ(messages[0].text, "The page has changed.");
+  EXPECT_EQ(messages[0].icon, ui::Icon::Error);
+}
+
+TEST_F(Guard, HandlersArrivingDuringACallRunAfterItFromTheLoop) {
+  std::vector<int> order;
+  {
+    ui::CallScope call;
+    ui::Dispatch([&] { order.push_back(2); });
+    order.push_back(1);
+  }
+  order.push_back(3);
+  ui::PumpUntil([&] { return order.size() == 4; }, std::chrono::milliseconds(1000));
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
+}
+
+TEST_F(Guard, ATimerDoesNotStartItsHandlerAgainWhileItRuns) {
+  ui::Timer timer(10, true);
+  int started = 0;
+  timer.OnTimer = [&] {
+    ++started;
+    // A wait inside the handler lets further ticks through.
+    ui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    timer.SetEnabled(false);
+  };
+  ui::PumpUntil([&] { return !timer.Enabled(); }, std::chrono::milliseconds(2000));
+  EXPECT_EQ(started, 1);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "RawHttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+// A client that sends an incomplete request must not hang the server thread forever.
+constexpr int kReadTimeoutMs = 5000;
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+int BoundPort(int socket) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+void SendAll(int connection, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+RawHttpServer::Behaviour RawHttpServer::Answer(std::string bytes) {
+  return {Behaviour::Kind::kAnswer, std::move(bytes), {}};
+}
+RawHttpServer::Behaviour RawHttpServer::CloseWithoutAnswer() {
+  return {Behaviour::Kind::kCloseWithoutAnswer, {}, {}};
+}
+RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration) {
+  return {Behaviour::Kind::kStall, {}, duration};
+}
+
+RawHttpServer::~RawHttpServer() { Stop(); }
+
+bool RawHttpServer::Start(Behaviour behaviour, int port) {
+  if (thread_.joinable()) throw std::logic_error("RawHttpServer already started");
+  behaviour_ = std::move(behaviour);
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) throw std::runtime_error("socket() failed");
+  const int on = 1;
+  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  const sockaddr_in address = Loopback(port);
+  if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener_, 16) != 0) {
+    close(listener_);
+    listener_ = -1;
+    return false;
+  }
+  port_ = BoundPort(listener_);
+  if (pipe2(stopPipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe2() failed");
+  thread_ = std::thread([this] { Serve(); });
+  return true;
+}
+
+void RawHttpServer::Stop() {
+  if (thread_.joinable()) {
+    const char byte = 0;
+    [[maybe_unused]] ssize_t n = write(stopPipe_[1], &byte, 1);
+    thread_.join();
+  }
+  for (int* fd : {&listener_, &stopPipe_[0], &stopPipe_[1]}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+std::string RawHttpServer::LastRequest() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastRequest_;
+}
+
+int RawHttpServer::UnusedPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in address = Loopback(0);
+  int port = 0;
+  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+    port = BoundPort(probe);
+  close(probe);
+  return port;
+}
+
+bool RawHttpServer::WaitForStop(std::chrono::milliseconds duration) const {
+  pollfd stop{stopPipe_[0], POLLIN, 0};
+  return poll(&stop, 1, static_cast<int>(duration.count())) > 0;
+}
+
+void RawHttpServer::Serve() {
+  for (;;) {
+    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return;
+    if (fds[0].revents) return;
+    if (!(fds[1].revents & POLLIN)) continue;
+    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    Handle(connection);
+    close(connection);
+  }
+}
+
+void RawHttpServer::Handle(int connection) {
+  // Read up to the blank line that ends the headers; a GET carries no body.
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {connection, POLLIN, 0}};
+    if (poll(fds, 2, kReadTimeoutMs) <= 0 || fds[0].revents) break;
+    const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastRequest_ = request;
+  }
+  switch (behaviour_.kind) {
+    case Behaviour::Kind::kAnswer:
+      SendAll(connection, behaviour_.response);
+      // Half-close first so the client reads everything sent before it sees the end.
+      shutdown(connection, SHUT_WR);
+      break;
+    case Behaviour::Kind::kCloseWithoutAnswer:
+      break;
+    case Behaviour::Kind::kStall:
+      WaitForStop(behaviour_.stall);
+      break;
+  }
+}
+
+}  // namespace testing_support

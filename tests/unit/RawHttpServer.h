@@ -1,0 +1,55 @@
+// A one-thread HTTP server on 127.0.0.1 for tests: records the raw request and answers with
+// exact canned bytes, so tests see what really crosses the socket, malformed answers included.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testing_support {
+
+class RawHttpServer {
+ public:
+  // What the server does with each connection once it has read the request.
+  struct Behaviour {
+    enum class Kind { kAnswer, kCloseWithoutAnswer, kStall };
+    Kind kind = Kind::kAnswer;
+    std::string response;               // kAnswer: sent as is, then the connection is closed
+    std::chrono::milliseconds stall{};  // kStall: silence this long (or until Stop), then close
+  };
+  static Behaviour Answer(std::string bytes);
+  static Behaviour CloseWithoutAnswer();
+  static Behaviour Stall(std::chrono::milliseconds duration);
+
+  RawHttpServer() = default;
+  ~RawHttpServer();
+  RawHttpServer(const RawHttpServer&) = delete;
+  RawHttpServer& operator=(const RawHttpServer&) = delete;
+
+  // Listens on 127.0.0.1 (port 0 = any free port) and serves connections until Stop. Returns
+  // false when the port cannot be bound (e.g. a fixed port in use or reserved).
+  bool Start(Behaviour behaviour, int port = 0);
+  void Stop();
+  int Port() const { return port_; }
+  // The bytes of the most recent request, up to and including the blank line.
+  std::string LastRequest() const;
+
+  // A port on 127.0.0.1 that nobody listens on (bound, then released), for refused connections.
+  static int UnusedPort();
+
+ private:
+  void Serve();
+  void Handle(int connection);
+  bool WaitForStop(std::chrono::milliseconds duration) const;
+
+  Behaviour behaviour_;
+  int listener_ = -1;
+  int stopPipe_[2] = {-1, -1};  // written by Stop to wake the thread out of poll
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::string lastRequest_;
+};
+
+}  // namespace testing_support
