@@ -1,11 +1,158 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
-#include "Main.h"
+#include <stdexcept>
 
-void TMainForm::bCropKaptchaClick() {}
-void TMainForm::VerificaClick() {}
-void TMainForm::Button8Click() {}
-void TMainForm::NewButtonClick() {}
-void TMainForm::Timer1Timer() {}
-void TMainForm::Timer2Timer() {}
-void TMainForm::Timer3Timer() {}
-void TMainForm::HelpClick() {}
+#include "Main.h"
+#include "Settings.h"
+#include "WebUtils.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+constexpr int kClientHeightWithResult = 766;
+constexpr int kImage2Height = 700;
+
+const char* const kHelpText =
+    "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r"
+    "\r"
+    "2. Daca dupa \"incearca cod fiscal\" butonul verifica nu e activ,\r"
+    "inseamna ca nu s-a putut incarca prima pagina web\r"
+    "\r"
+    "3. Patratele verzi stau aprinse cat timp pagina se incarca, dupa\r"
+    "care se sting.\r"
+    "\r"
+    "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus\r"
+    "sau nu mai sunteti pe prima pagina.";
+
+// Marks a step as running for its lifetime; a second step of the same kind that arrives
+// inside one of the step's waits finds it set and does not start.
+class StepScope {
+ public:
+  explicit StepScope(bool& running) : running_(running), entered_(!running) { running_ = true; }
+  ~StepScope() {
+    if (entered_) running_ = false;
+  }
+  bool Entered() const { return entered_; }
+
+ private:
+  bool& running_;
+  bool entered_;
+};
+
+bool IsComplete(int state) { return state == 4; }
+bool IsInteractive(int state) { return static_cast<unsigned>(state) >= 3; }
+
+}  // namespace
+
+std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
+  auto document = dom::As<dom::Document>(WebBrowser1.Document());
+  if (!document) throw std::runtime_error("The browser holds no page.");
+  return document;
+}
+
+void TMainForm::bCropKaptchaClick() {
+  StepScope step(running_.captcha);
+  if (!step.Entered()) return;
+  Image1.hide();
+  kaptcha.hide();
+  bCropKaptcha.hide();
+  // No page, or one that is not an HTML document, is no lookup page either.
+  std::shared_ptr<dom::Document> document;
+  if (dom::Failed(dom::QueryInterface(WebBrowser1.Document(), document))) return;
+  if (document->URL() != settings::LookupPageUrl()) return;
+  auto form = GetFormByIndex(1, document);
+  if (!form) return;
+  Verifica.set_sensitive(true);
+  if (!dom::As<dom::Element>(form->item(u"captcha"))) return;
+  Image1.show();
+  kaptcha.show();
+  bCropKaptcha.show();
+  {
+    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
+    ExtractCaptcha(snapshot, Image1.Picture());
+  }
+  Image1.Repaint();
+  kaptcha.grab_focus();
+}
+
+void TMainForm::VerificaClick() {
+  StepScope step(running_.submission);
+  if (!step.Entered()) return;
+  Verifica.set_sensitive(false);
+  CIF.set_sensitive(false);
+  try {
+    const std::string cif = CIF.get_text();
+    const std::string code = kaptcha.get_text();
+    CurrentHtmlDocument();
+    WriteFieldValue(1, "cod", cif);
+    WriteFieldValue(1, "captcha", code);
+    SubmitForm(1);
+    WaitForBrowser(IsComplete, settings::SubmitTimeout(), "The answer page did not load");
+  } catch (...) {
+    // The way back: the retry step reloads the lookup page.
+    NewButton.set_sensitive(true);
+    throw;
+  }
+  Timer1.SetEnabled(true);
+}
+
+void TMainForm::Button8Click() {
+  StepScope step(running_.result);
+  if (!step.Entered()) return;
+  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
+  Image2.show();
+  SetClientHeight(kClientHeightWithResult);
+  CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
+             ResultRegion.H);
+  Image2.Repaint();
+  NewButton.set_sensitive(true);
+}
+
+void TMainForm::NewButtonClick() {
+  StepScope step(running_.retry);
+  if (!step.Entered()) return;
+  NewButton.set_sensitive(false);
+  try {
+    Image2.hide();
+    SetClientHeight(ClientHeight() - kImage2Height);
+    WebBrowser1.Navigate(settings::LookupPageUrl());
+    CIF.set_text(FInitialCIF);
+    WaitForBrowser(IsInteractive, settings::LoadTimeout(), "The lookup page did not load");
+    bCropKaptchaClick();
+  } catch (...) {
+    NewButton.set_sensitive(true);
+    throw;
+  }
+  CIF.set_sensitive(true);
+}
+
+void TMainForm::Timer1Timer() {
+  if (!SucceedsOrReportedOnce(failing_.timer1, [this] { Button8Click(); })) return;
+  Timer1.SetEnabled(false);
+}
+
+void TMainForm::Timer2Timer() {
+  if (!SucceedsOrReportedOnce(failing_.timer2, [this] { bCropKaptchaClick(); })) return;
+  Timer2.SetEnabled(false);
+  if (!bCropKaptcha.get_visible() && !CIF.get_text().empty()) VerificaClick();
+}
+
+void TMainForm::Timer3Timer() {
+  Shape1.set_visible(Timer2.Enabled());
+  Shape2.set_visible(Timer1.Enabled());
+}
+
+void TMainForm::HelpClick() { ui::ShowMessage(kHelpText, ui::Icon::None); }
+
+// A step that fails at every tick is reported at its first failure only; the later ones of
+// the same run skip the rest of the handler quietly, so reports never pile up.
+bool TMainForm::SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step) {
+  try {
+    step();
+    failing = false;
+    return true;
+  } catch (...) {
+    if (failing) return false;
+    failing = true;
+    throw;
+  }
+}

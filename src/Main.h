@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,5 +134,15 @@ class TMainForm : public Gtk::Window {
   void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
                       const std::string& what);
 
+  // The browser's document as an HTML document; throws when there is none.
+  std::shared_ptr<dom::Document> CurrentHtmlDocument();
+  bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
+
   ui::Layout client_;
+  struct {
+    bool captcha = false, submission = false, result = false, retry = false;
+  } running_;
+  struct {
+    bool timer1 = false, timer2 = false;
+  } failing_;
 };
