@@ -34,7 +34,9 @@ void FixtureServer::Add(const std::string& path, const std::string& body,
   pages_[path] = {body, contentType, false};
 }
 
-void FixtureServer::Stall(const std::string& path) { pages_[path] = {"", "", true}; }
+void FixtureServer::Stall(const std::string& path) { pages_[path].stall = true; }
+
+void FixtureServer::Delay(const std::string& path, int ms) { pages_[path].delayMs = ms; }
 
 std::string FixtureServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -65,6 +67,16 @@ void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* 
   soup_server_message_set_status(message, 200, nullptr);
   soup_server_message_set_response(message, page->second.contentType.c_str(), SOUP_MEMORY_COPY,
                                    page->second.body.data(), page->second.body.size());
+  if (page->second.delayMs > 0) {
+    soup_server_message_pause(message);
+    g_object_ref(message);
+    g_timeout_add(page->second.delayMs, [](gpointer data) {
+      auto* paused = static_cast<SoupServerMessage*>(data);
+      soup_server_message_unpause(paused);
+      g_object_unref(paused);
+      return G_SOURCE_REMOVE;
+    }, message);
+  }
 }
 
 }  // namespace testing_support

@@ -29,6 +29,8 @@ class FixtureServer {
            const std::string& contentType = "text/html; charset=utf-8");
   // Never answers requests for `path`.
   void Stall(const std::string& path);
+  // Answers requests for `path` only after `ms` milliseconds.
+  void Delay(const std::string& path, int ms);
   std::string Url(const std::string& pathAndQuery) const;
   // "127.0.0.1:PORT"
   std::string Host() const;
@@ -39,6 +41,7 @@ class FixtureServer {
     std::string body;
     std::string contentType;
     bool stall = false;
+    int delayMs = 0;
   };
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*,
                      void* self);

@@ -1,0 +1,89 @@
+// Time from process start to the window on screen, against the stand-in site, and the peak
+// memory of the program and of the engine's processes it started. Run under xvfb-run -a.
+#include <dirent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "XDisplay.h"
+
+using namespace testing_support;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+long StatusKb(int pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return 0;
+}
+
+int ParentOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string state;
+  int parent = 0;
+  rest >> state >> parent;
+  return parent;
+}
+
+// Every process below `root`, at any depth (the engine starts its helpers through a launcher).
+std::vector<int> Descendants(int root) {
+  std::vector<std::pair<int, int>> all;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc))
+      if (int pid = std::atoi(entry->d_name); pid > 0) all.emplace_back(pid, ParentOf(pid));
+    closedir(proc);
+  }
+  std::vector<int> found{root};
+  for (std::size_t i = 0; i < found.size(); ++i)
+    for (const auto& [pid, parent] : all)
+      if (parent == found[i]) found.push_back(pid);
+  found.erase(found.begin());
+  return found;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  ChildProcess standin(STANDIN_PATH, {"--port", "0"});
+  const std::string host = StartStandin(standin);
+  XDisplay display;
+  std::vector<double> shownMs, programMb, engineMb;
+  for (int run = 0; run < 7; ++run) {
+    const auto start = Clock::now();
+    ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_HOST", host}});
+    WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 30000);
+    if (!window) return std::fprintf(stderr, "the window did not appear\n"), 1;
+    shownMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // Let the first captcha step run, so the peak covers a snapshot too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    long engineKb = 0;
+    for (int pid : Descendants(program.Pid())) engineKb += StatusKb(pid, "VmHWM");
+    programMb.push_back(StatusKb(program.Pid(), "VmHWM") / 1024.0);
+    engineMb.push_back(engineKb / 1024.0);
+    display.Close(window.id);
+    program.Wait(10000);
+  }
+  std::printf("start to window shown: median %.0f ms over %zu runs\n", Median(shownMs),
+              shownMs.size());
+  std::printf("peak memory: program %.1f MB, its engine processes %.1f MB (medians)\n",
+              Median(programMb), Median(engineMb));
+  return 0;
+}

@@ -1,0 +1,14 @@
+// Making text safe to place inside an HTML page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// Escapes the characters that HTML gives a meaning (& < > " '), so that echoed input stays text
+// in element content and in quoted attributes. Invalid UTF-8 becomes U+FFFD, since the pages are
+// served as UTF-8.
+std::string EscapeHtml(std::string_view text);
+
+}  // namespace standin

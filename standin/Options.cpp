@@ -1,0 +1,80 @@
+#include "Options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "CaptchaPicture.h"
+
+namespace standin {
+namespace {
+
+std::optional<int> ParseNumber(std::string_view text, int max) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
+         "                        [--delay-ms N] [--stall]\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  Options& options = parsed.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = std::string(arg.substr(eq + 1));
+      arg = arg.substr(0, eq);
+    }
+    const auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    const auto fail = [&](const std::string& message) {
+      parsed.error = message;
+      return parsed;
+    };
+    const auto flag = [&](bool& target, bool setting) {
+      if (inlineValue) return false;
+      target = setting;
+      return true;
+    };
+
+    if (arg == "--port" || arg == "--delay-ms") {
+      const auto text = value();
+      if (!text) return fail(std::string(arg) + " needs a number");
+      const auto number = ParseNumber(*text, arg == "--port" ? 65535 : 600000);
+      if (!number) return fail(std::string(arg) + ": not a valid number: " + *text);
+      (arg == "--port" ? options.port : options.delayMs) = *number;
+    } else if (arg == "--captcha-code") {
+      const auto text = value();
+      if (!text) return fail("--captcha-code needs a code");
+      if (!IsDrawableCode(*text))
+        return fail("--captcha-code: the code must be 1 to " + std::to_string(kMaxCaptchaLength) +
+                    " letters and digits");
+      options.captchaCode = *text;
+    } else if (arg == "--no-captcha") {
+      if (!flag(options.captcha, false)) return fail("--no-captcha takes no value");
+    } else if (arg == "--one-form") {
+      if (!flag(options.oneForm, true)) return fail("--one-form takes no value");
+    } else if (arg == "--stall") {
+      if (!flag(options.stall, true)) return fail("--stall takes no value");
+    } else if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+    } else {
+      return fail("unknown option: " + std::string(args[i]));
+    }
+  }
+  return parsed;
+}
+
+}  // namespace standin

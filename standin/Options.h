@@ -1,0 +1,29 @@
+// The stand-in server's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct Options {
+  int port = 0;             // 0: any free port
+  std::string captchaCode;  // empty: a new random code for every picture
+  bool captcha = true;      // false: the lookup form has no captcha field and nothing checks it
+  bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
+  int delayMs = 0;          // every answer waits this long
+  bool stall = false;       // answer pages hold a picture that never finishes loading
+};
+
+struct ParsedOptions {
+  Options options;
+  bool help = false;
+  std::string error;  // non-empty: the command line was rejected, for the user to read
+};
+
+// Parses the arguments after the program name; accepts "--name value" and "--name=value".
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+std::string Usage();
+
+}  // namespace standin

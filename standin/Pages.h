@@ -1,0 +1,48 @@
+// The HTML pages of the stand-in site. Every element is placed absolutely at fixed CSS pixel
+// positions, so that the program's fixed page coordinates hold whatever fonts the machine has.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Companies.h"
+
+namespace standin {
+
+// Where things are, in CSS pixels from the page's top-left corner.
+constexpr int kCaptchaLeft = 230;
+constexpr int kCaptchaTop = 493;
+constexpr int kRuleTop = 488;  // a 3 px dark rule ends the content above the captcha
+constexpr int kPageWidth = 900;
+constexpr int kPageHeight = 1100;
+// The box of the answer pages that holds the company data or the message; it lies inside the
+// region (220, 200) - (775, 900) that the program shows.
+constexpr int kAnswerLeft = 230;
+constexpr int kAnswerTop = 210;
+constexpr int kAnswerWidth = 530;
+constexpr int kAnswerHeight = 560;
+
+constexpr std::string_view kLookupPath = "/agenticod.html";
+constexpr std::string_view kLookupPage = "domenii";   // ?pagina= of the lookup page
+constexpr std::string_view kAnswerPage = "rezultat";  // ?pagina= the form posts to
+constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
+constexpr std::string_view kStallPath = "/stall.png";
+
+struct LookupPageLayout {
+  bool searchForm = true;  // a site-search form before the fiscal-code form
+  bool captcha = true;     // the captcha field and picture
+};
+
+// The lookup page: optionally a search form, then the form "codfiscalForm" with the fields
+// "cod" and "captcha" and the captcha picture.
+std::string LookupPage(const LookupPageLayout& layout);
+
+// Answer pages. With stall, the page holds a picture from kStallPath, which never loads.
+std::string CompanyPage(const Company& company, bool stall);
+std::string WrongCaptchaPage(bool stall);
+std::string InvalidCodePage(std::string_view enteredCode, bool stall);
+std::string UnknownCompanyPage(std::string_view enteredCode, bool stall);
+
+std::string NotFoundPage(std::string_view path);
+
+}  // namespace standin

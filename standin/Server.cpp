@@ -1,0 +1,149 @@
+#include "Server.h"
+
+#include <glib-unix.h>
+#include <libsoup/soup.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Site.h"
+
+namespace standin {
+namespace {
+
+struct ServerState {
+  Site site;
+  int delayMs;
+};
+
+// An answer held back for a while. The client may go away first: then libsoup finishes the
+// message and it must not be resumed.
+struct Delayed {
+  SoupServerMessage* message;  // our own reference
+  gulong finishedHandler = 0;
+  bool finished = false;
+};
+
+std::map<std::string, std::string> ToMap(GHashTable* table) {
+  std::map<std::string, std::string> map;
+  if (table == nullptr) return map;
+  GHashTableIter iter;
+  gpointer key = nullptr, value = nullptr;
+  g_hash_table_iter_init(&iter, table);
+  while (g_hash_table_iter_next(&iter, &key, &value))
+    map.emplace(static_cast<const char*>(key), value ? static_cast<const char*>(value) : "");
+  return map;
+}
+
+Request ReadRequest(SoupServerMessage* message, const char* path, GHashTable* query) {
+  Request request;
+  request.method = soup_server_message_get_method(message);
+  request.path = path;
+  request.query = ToMap(query);
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  if (const char* cookie = soup_message_headers_get_one(headers, "Cookie"))
+    request.cookieHeader = cookie;
+  if (request.method == "POST") {
+    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+    // soup_form_decode wants a terminated string, which the body need not be.
+    const std::string text(data ? data : "", size);
+    g_bytes_unref(body);
+    GHashTable* form = soup_form_decode(text.c_str());
+    request.form = ToMap(form);
+    g_hash_table_unref(form);
+  }
+  return request;
+}
+
+void WriteResponse(SoupServerMessage* message, const Response& response) {
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const auto& [name, value] : response.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  soup_server_message_set_status(message, response.status, nullptr);
+  soup_server_message_set_response(message, response.contentType.c_str(), SOUP_MEMORY_COPY,
+                                   response.body.data(), response.body.size());
+}
+
+void OnDelayedFinished(SoupServerMessage*, gpointer data) {
+  static_cast<Delayed*>(data)->finished = true;
+}
+
+gboolean OnDelayElapsed(gpointer data) {
+  std::unique_ptr<Delayed> delayed(static_cast<Delayed*>(data));
+  g_signal_handler_disconnect(delayed->message, delayed->finishedHandler);
+  if (!delayed->finished) soup_server_message_unpause(delayed->message);
+  g_object_unref(delayed->message);
+  return G_SOURCE_REMOVE;
+}
+
+void Delay(SoupServerMessage* message, int delayMs) {
+  auto* delayed = new Delayed{static_cast<SoupServerMessage*>(g_object_ref(message))};
+  delayed->finishedHandler =
+      g_signal_connect(message, "finished", G_CALLBACK(OnDelayedFinished), delayed);
+  soup_server_message_pause(message);
+  g_timeout_add(static_cast<guint>(delayMs), OnDelayElapsed, delayed);
+}
+
+void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query,
+            gpointer data) {
+  auto* state = static_cast<ServerState*>(data);
+  const Response response = state->site.Answer(ReadRequest(message, path, query));
+  if (response.stall) {
+    // Paused for good; libsoup drops the message when the client disconnects.
+    soup_server_message_pause(message);
+    return;
+  }
+  WriteResponse(message, response);
+  if (state->delayMs > 0) Delay(message, state->delayMs);
+}
+
+gboolean OnStopSignal(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int Serve(const Options& options) {
+  ServerState state{Site(options), options.delayMs};
+  SoupServer* server = soup_server_new("server-header", "pelvorik-standin ", nullptr);
+  soup_server_add_handler(server, nullptr, Handle, &state, nullptr);
+
+  GError* error = nullptr;
+  // Loopback only: the stand-in must never be reachable from another machine.
+  GSocketAddress* address = g_inet_socket_address_new_from_string("127.0.0.1", options.port);
+  const gboolean listening =
+      soup_server_listen(server, address, static_cast<SoupServerListenOptions>(0), &error);
+  g_object_unref(address);
+  if (!listening) {
+    std::fprintf(stderr, "pelvorik-standin: cannot listen on 127.0.0.1:%d: %s\n", options.port,
+                 error->message);
+    g_error_free(error);
+    g_object_unref(server);
+    return 1;
+  }
+
+  int port = 0;
+  GSList* uris = soup_server_get_uris(server);
+  if (uris != nullptr) port = g_uri_get_port(static_cast<GUri*>(uris->data));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  std::printf("listening on 127.0.0.1:%d\n", port);
+  std::fflush(stdout);
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  const guint term = g_unix_signal_add(SIGTERM, OnStopSignal, loop);
+  const guint interrupt = g_unix_signal_add(SIGINT, OnStopSignal, loop);
+  g_main_loop_run(loop);
+  g_source_remove(term);
+  g_source_remove(interrupt);
+  soup_server_disconnect(server);
+  g_object_unref(server);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
+}  // namespace standin

@@ -1,0 +1,120 @@
+#include "Site.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "CaptchaPicture.h"
+#include "Companies.h"
+#include "FiscalCode.h"
+#include "Pages.h"
+
+namespace standin {
+namespace {
+
+constexpr std::string_view kHtml = "text/html; charset=utf-8";
+
+std::string_view Trim(std::string_view text) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string Field(const std::map<std::string, std::string>& fields, const std::string& name) {
+  const auto it = fields.find(name);
+  return it == fields.end() ? std::string() : it->second;
+}
+
+Response Html(std::string body, int status = 200) {
+  Response response;
+  response.status = status;
+  response.contentType = kHtml;
+  response.body = std::move(body);
+  return response;
+}
+
+}  // namespace
+
+Site::Site(Options options) : options_(std::move(options)), random_(std::random_device{}()) {}
+
+Response Site::Answer(const Request& request) {
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const std::string page = Field(request.query, "pagina");
+  if (request.path == kLookupPath && get && page == kLookupPage) return Lookup(request);
+  if (request.path == kLookupPath && request.method == "POST" && page == kAnswerPage)
+    return Result(request);
+  if (request.path == kCaptchaPath && get) return Captcha(request);
+  if (request.path == kStallPath && get && options_.stall) {
+    Response response;
+    response.stall = true;
+    return response;
+  }
+  return Html(NotFoundPage(request.path), 404);
+}
+
+std::string Site::EnsureSession(const Request& request, Response& response) {
+  std::string id = CookieValue(request.cookieHeader, kSessionCookie);
+  if (!id.empty() && sessions_.Contains(id)) return id;
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id += kHex[random_() % kHex.size()];
+  // A fixed code is known before any picture is fetched, so a client may skip the picture.
+  sessions_.Create(id, options_.captchaCode);
+  response.headers.emplace_back("Set-Cookie",
+                                std::string(kSessionCookie) + "=" + id + "; Path=/; HttpOnly");
+  return id;
+}
+
+std::string Site::RandomCode() {
+  // Letters and digits that cannot be mistaken for one another.
+  constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  const std::size_t length = 5 + random_() % 2;
+  std::string code;
+  for (std::size_t i = 0; i < length; ++i) code += kAlphabet[random_() % kAlphabet.size()];
+  return code;
+}
+
+Response Site::Lookup(const Request& request) {
+  Response response =
+      Html(LookupPage({.searchForm = !options_.oneForm, .captcha = options_.captcha}));
+  EnsureSession(request, response);
+  return response;
+}
+
+Response Site::Captcha(const Request& request) {
+  Response response;
+  const std::string id = EnsureSession(request, response);
+  std::string code = options_.captchaCode.empty() ? RandomCode() : options_.captchaCode;
+  response.contentType = "image/jpeg";
+  response.body = CaptchaJpeg(code);
+  response.headers.emplace_back("Cache-Control", "no-store");
+  sessions_.SetCode(id, std::move(code));
+  return response;
+}
+
+Response Site::Result(const Request& request) {
+  const bool stall = options_.stall;
+  if (options_.captcha) {
+    // No cookie, an unknown session or no picture shown yet: nothing to compare with.
+    const auto expected = sessions_.Code(CookieValue(request.cookieHeader, kSessionCookie));
+    const std::string typed = Field(request.form, "captcha");
+    if (!expected || expected->empty() || !EqualsIgnoringCase(Trim(typed), *expected))
+      return Html(WrongCaptchaPage(stall));
+  }
+  const std::string entered = Field(request.form, "cod");
+  const std::string code(Trim(entered));
+  if (!IsValidFiscalCode(code)) return Html(InvalidCodePage(code, stall));
+  const Company* company = FindCompany(code);
+  if (company == nullptr) return Html(UnknownCompanyPage(code, stall));
+  return Html(CompanyPage(*company, stall));
+}
+
+}  // namespace standin

@@ -1,0 +1,53 @@
+// What the stand-in site answers to each request, apart from any HTTP library, so that its
+// behaviour can be tested without a socket.
+#pragma once
+
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Options.h"
+#include "Sessions.h"
+
+namespace standin {
+
+constexpr std::string_view kSessionCookie = "JSESSIONID";
+
+struct Request {
+  std::string method;  // "GET", "POST"...
+  std::string path;
+  std::map<std::string, std::string> query;  // decoded
+  std::map<std::string, std::string> form;   // decoded form body (POST)
+  std::string cookieHeader;
+};
+
+struct Response {
+  int status = 200;
+  std::string contentType;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  bool stall = false;  // never answer
+};
+
+class Site {
+ public:
+  explicit Site(Options options);
+  Response Answer(const Request& request);
+
+ private:
+  // The request's session, created (with a cookie on the response) when it has none the site
+  // knows.
+  std::string EnsureSession(const Request& request, Response& response);
+  std::string RandomCode();
+  Response Lookup(const Request& request);
+  Response Captcha(const Request& request);
+  Response Result(const Request& request);
+
+  Options options_;
+  Sessions sessions_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace standin

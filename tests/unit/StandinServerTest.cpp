@@ -1,0 +1,150 @@
+// Runs the built stand-in program and talks HTTP to it over a real socket.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+// The stand-in as a child process, ended by its own PID when the test is done.
+class StandinProcess {
+ public:
+  explicit StandinProcess(const std::string& captchaCode) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::string path = STANDIN_PATH;
+    std::string portFlag = "--port", port = "0", codeFlag = "--captcha-code", code = captchaCode;
+    char* argv[] = {path.data(),     portFlag.data(), port.data(),
+                    codeFlag.data(), code.data(),     nullptr};
+    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+  }
+  ~StandinProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+
+  // The first line of the child's stdout, without its newline; "" after 10 s without one.
+  std::string FirstLine() {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c = 0;
+      if (read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return {};
+  }
+
+  // Ends the child and returns its exit status as waitpid reports it.
+  int Stop() {
+    int status = -1;
+    if (pid_ > 0 && kill(pid_, SIGTERM) == 0 && waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+struct HttpAnswer {
+  std::string head;  // status line and headers
+  std::string body;
+};
+
+// One request on its own connection; the answer is read until the server closes it.
+HttpAnswer Exchange(int port, const std::string& request) {
+  HttpAnswer answer;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return answer;
+  timeval timeout{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string raw;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, n);
+  }
+  close(fd);
+  const auto split = raw.find("\r\n\r\n");
+  answer.head = raw.substr(0, split);
+  if (split != std::string::npos) answer.body = raw.substr(split + 4);
+  return answer;
+}
+
+std::string PostForm(const std::string& cookie, const std::string& form) {
+  return "POST /agenticod.html?pagina=rezultat HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+         "Connection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Cookie: " +
+         cookie + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
+TEST(StandinServer, ServesTheLookupOverASocket) {
+  StandinProcess standin("AB12C");
+  const std::string line = standin.FirstLine();
+  const std::string prefix = "listening on 127.0.0.1:";
+  ASSERT_TRUE(line.starts_with(prefix)) << line;
+  const int port = std::stoi(line.substr(prefix.size()));
+  ASSERT_GT(port, 0);
+
+  const HttpAnswer lookup =
+      Exchange(port,
+               "GET /agenticod.html?pagina=domenii HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Connection: close\r\n\r\n");
+  EXPECT_TRUE(lookup.head.starts_with("HTTP/1.1 200")) << lookup.head;
+  EXPECT_NE(lookup.head.find("text/html; charset=utf-8"), std::string::npos);
+  EXPECT_NE(lookup.body.find("codfiscalForm"), std::string::npos);
+  const auto at = lookup.head.find("Set-Cookie: JSESSIONID=");
+  ASSERT_NE(at, std::string::npos) << lookup.head;
+  const auto start = at + std::string("Set-Cookie: ").size();
+  const std::string cookie = lookup.head.substr(start, lookup.head.find(';', start) - start);
+
+  const HttpAnswer right = Exchange(port, PostForm(cookie, "cod=12345674&captcha=AB12C"));
+  EXPECT_TRUE(right.head.starts_with("HTTP/1.1 200")) << right.head;
+  EXPECT_NE(right.body.find("SC EXEMPLU TEST SRL"), std::string::npos);
+
+  const HttpAnswer wrong = Exchange(port, PostForm(cookie, "cod=12345674&captcha=ZZZZZ"));
+  EXPECT_NE(wrong.body.find("Codul de validare nu este corect."), std::string::npos);
+  EXPECT_EQ(wrong.body.find("SC EXEMPLU TEST SRL"), std::string::npos);
+
+  const HttpAnswer escaped =
+      Exchange(port, PostForm(cookie, "cod=%3Cscript%3Ealert(1)%3C%2Fscript%3E&captcha=AB12C"));
+  EXPECT_NE(escaped.body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_EQ(escaped.body.find("<script>"), std::string::npos);
+
+  const int status = standin.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Html.h"
+#include "Options.h"
+#include "Pages.h"
+#include "Sessions.h"
+#include "Site.h"
+
+namespace {
+
+using standin::Request;
+using standin::Response;
+using standin::Site;
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string Header(const Response& response, const std::string& name) {
+  for (const auto& [key, value] : response.headers)
+    if (key == name) return value;
+  return {};
+}
+
+Request Get(std::string path, std::string page = {}) {
+  Request request;
+  request.method = "GET";
+  request.path = std::move(path);
+  if (!page.empty()) request.query["pagina"] = page;
+  return request;
+}
+
+Request Post(std::string cod, std::string captcha, std::string cookie) {
+  return Request{.method = "POST",
+                 .path = "/agenticod.html",
+                 .query = {{"pagina", "rezultat"}},
+                 .form = {{"cod", std::move(cod)}, {"captcha", std::move(captcha)}},
+                 .cookieHeader = std::move(cookie)};
+}
+
+// "JSESSIONID=..." from the Set-Cookie header, as a browser would send it back.
+std::string SessionCookie(const Response& response) {
+  const std::string setCookie = Header(response, "Set-Cookie");
+  return setCookie.substr(0, setCookie.find(';'));
+}
+
+standin::Options Fixed(std::string code) {
+  standin::Options options;
+  options.captchaCode = std::move(code);
+  return options;
+}
+
+TEST(StandinHtml, EscapesMarkupAndQuotes) {
+  EXPECT_EQ(standin::EscapeHtml("<script>alert(1)</script>"),
+            "&lt;script&gt;alert(1)&lt;/script&gt;");
+  EXPECT_EQ(standin::EscapeHtml("a&b \"c\" 'd'"), "a&amp;b &quot;c&quot; &#39;d&#39;");
+  EXPECT_EQ(standin::EscapeHtml("Județ"), "Județ");
+  EXPECT_EQ(standin::EscapeHtml("a\xFF"
+                                "b\xC3"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+}
+
+TEST(StandinPages, EchoedCodeIsEscaped) {
+  const std::string hostile = "<script>alert(1)</script>\"'";
+  for (const std::string& page :
+       {standin::InvalidCodePage(hostile, false), standin::UnknownCompanyPage(hostile, false),
+        standin::NotFoundPage("/<script>alert(1)</script>")}) {
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  }
+}
+
+TEST(StandinPages, LookupPageLayouts) {
+  const std::string full = standin::LookupPage({});
+  EXPECT_TRUE(full.starts_with("<!DOCTYPE html>"));
+  EXPECT_EQ(Count(full, "<form "), 2);
+  EXPECT_LT(full.find("name=\"q\""), full.find("codfiscalForm"));
+  EXPECT_NE(full.find("name=\"cod\""), std::string::npos);
+  EXPECT_NE(full.find("name=\"captcha\""), std::string::npos);
+  EXPECT_NE(full.find("left:230px;top:493px"), std::string::npos);
+
+  const std::string oneForm = standin::LookupPage({.searchForm = false});
+  EXPECT_EQ(Count(oneForm, "<form "), 1);
+  EXPECT_NE(oneForm.find("id=\"codfiscalForm\""), std::string::npos);
+
+  const std::string noCaptcha = standin::LookupPage({.captcha = false});
+  EXPECT_EQ(noCaptcha.find("name=\"captcha\""), std::string::npos);
+  EXPECT_EQ(noCaptcha.find("kaptcha.jpg"), std::string::npos);
+}
+
+TEST(StandinSite, LookupPageStartsASession) {
+  Site site(standin::Options{});
+  const Response first = site.Answer(Get("/agenticod.html", "domenii"));
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.contentType, "text/html; charset=utf-8");
+  const std::string cookie = SessionCookie(first);
+  ASSERT_TRUE(cookie.starts_with("JSESSIONID=")) << cookie;
+  EXPECT_NE(Header(first, "Set-Cookie").find("Path=/"), std::string::npos);
+
+  Request again = Get("/agenticod.html", "domenii");
+  again.cookieHeader = "other=1; " + cookie;
+  EXPECT_EQ(Header(site.Answer(again), "Set-Cookie"), "");
+}
+
+TEST(StandinSite, CaptchaPictureIsRememberedPerSession) {
+  Site site(standin::Options{});
+  const Response picture = site.Answer(Get("/kaptcha.jpg"));
+  EXPECT_EQ(picture.contentType, "image/jpeg");
+  EXPECT_EQ(Header(picture, "Cache-Control"), "no-store");
+  const std::string cookie = SessionCookie(picture);
+  ASSERT_FALSE(cookie.empty());
+  // The random code has 5 or 6 characters; an empty or wrong answer never matches it.
+  EXPECT_NE(
+      site.Answer(Post("12345674", "", cookie)).body.find("Codul de validare nu este corect."),
+      std::string::npos);
+  EXPECT_NE(
+      site.Answer(Post("12345674", "#", cookie)).body.find("Codul de validare nu este corect."),
+      std::string::npos);
+}
+
+TEST(StandinSite, AnswersByCaptchaAndCode) {
+  Site site(Fixed("AB12C"));
+  const std::string cookie = SessionCookie(site.Answer(Get("/agenticod.html", "domenii")));
+  const auto body = [&](std::string cod, std::string captcha, std::string sentCookie) {
+    return site.Answer(Post(std::move(cod), std::move(captcha), std::move(sentCookie))).body;
+  };
+  EXPECT_NE(body("12345674", "AB12C", cookie).find("SC EXEMPLU TEST SRL"), std::string::npos);
+  EXPECT_NE(body(" 23456783 ", " ab12c ", cookie).find("SC PROBA FICTIVA SA"), std::string::npos);
+  EXPECT_NE(body("12345674", "AB12D", cookie).find("Codul de validare nu este corect."),
+            std::string::npos);
+  EXPECT_NE(body("12345674", "AB12C", "").find("Codul de validare nu este corect."),
+            std::string::npos);
+  EXPECT_NE(body("12345674", "AB12C", "JSESSIONID=unknown").find("Codul de validare"),
+            std::string::npos);
+  EXPECT_NE(body("12345675", "AB12C", cookie).find("Codul fiscal nu este valid."),
+            std::string::npos);
+  EXPECT_NE(body("19", "AB12C", cookie).find("Nu exista agent economic cu acest cod fiscal."),
+            std::string::npos);
+}
+
+TEST(StandinSite, WithoutCaptchaNothingIsChecked) {
+  standin::Options options;
+  options.captcha = false;
+  Site site(options);
+  const Response answer = site.Answer(Post("9876544", "", ""));
+  EXPECT_NE(answer.body.find("SC DEMONSTRATIE INVENTATA SRL"), std::string::npos);
+  EXPECT_EQ(site.Answer(Get("/agenticod.html", "domenii")).body.find("name=\"captcha\""),
+            std::string::npos);
+}
+
+TEST(StandinSite, StallOnlyWhenAsked) {
+  Site plain(Fixed("AB12C"));
+  EXPECT_EQ(plain.Answer(Get("/stall.png")).status, 404);
+  EXPECT_FALSE(plain.Answer(Get("/stall.png")).stall);
+
+  standin::Options options = Fixed("AB12C");
+  options.stall = true;
+  Site stalling(options);
+  EXPECT_TRUE(stalling.Answer(Get("/stall.png")).stall);
+  const std::string cookie = SessionCookie(stalling.Answer(Get("/agenticod.html", "domenii")));
+  EXPECT_NE(stalling.Answer(Post("12345674", "AB12C", cookie)).body.find("src=\"/stall.png\""),
+            std::string::npos);
+}
+
+TEST(StandinSite, EverythingElseIsNotFound) {
+  Site site(standin::Options{});
+  EXPECT_EQ(site.Answer(Get("/")).status, 404);
+  EXPECT_EQ(site.Answer(Get("/agenticod.html")).status, 404);
+  EXPECT_EQ(site.Answer(Get("/agenticod.html", "rezultat")).status, 404);
+  Request wrongMethod = Get("/agenticod.html", "domenii");
+  wrongMethod.method = "POST";
+  EXPECT_EQ(site.Answer(wrongMethod).status, 404);
+}
+
+TEST(StandinSessions, ForgetsTheOldestBeyondCapacity) {
+  standin::Sessions sessions(2);
+  sessions.Create("a", "1");
+  sessions.Create("b", "2");
+  sessions.Create("c", "3");
+  EXPECT_FALSE(sessions.Contains("a"));
+  EXPECT_EQ(sessions.Code("c"), "3");
+  EXPECT_EQ(sessions.size(), 2u);
+  sessions.SetCode("b", "22");
+  EXPECT_EQ(sessions.Code("b"), "22");
+  EXPECT_EQ(sessions.Code("zz"), std::nullopt);
+}
+
+TEST(StandinSessions, ReadsTheNamedCookie) {
+  EXPECT_EQ(standin::CookieValue("JSESSIONID=abc", "JSESSIONID"), "abc");
+  EXPECT_EQ(standin::CookieValue("x=1; JSESSIONID = abc ;y=2", "JSESSIONID"), "abc");
+  EXPECT_EQ(standin::CookieValue("XJSESSIONID=abc", "JSESSIONID"), "");
+  EXPECT_EQ(standin::CookieValue("", "JSESSIONID"), "");
+}
+
+TEST(StandinOptions, ParsesTheCommandLine) {
+  const auto parsed =
+      standin::ParseOptions({"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form",
+                             "--delay-ms", "250", "--stall"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.port, 8765);
+  EXPECT_EQ(parsed.options.captchaCode, "AB12C");
+  EXPECT_FALSE(parsed.options.captcha);
+  EXPECT_TRUE(parsed.options.oneForm);
+  EXPECT_EQ(parsed.options.delayMs, 250);
+  EXPECT_TRUE(parsed.options.stall);
+
+  const auto defaults = standin::ParseOptions({});
+  EXPECT_EQ(defaults.error, "");
+  EXPECT_EQ(defaults.options.port, 0);
+  EXPECT_TRUE(defaults.options.captcha);
+}
+
+TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--port"},
+                                             {"--port", "70000"},
+                                             {"--port", "12x"},
+                                             {"--delay-ms", "-1"},
+                                             {"--captcha-code", "A B"},
+                                             {"--stall=1"},
+                                             {"extra"}})
+    EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# The stand-in site: its logic without a server, and one test against the real program.
+add_executable(standin_tests
+  ${CMAKE_CURRENT_LIST_DIR}/StandinFiscalCodeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandinCaptchaTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandinSiteTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandinServerTest.cpp)
+target_link_libraries(standin_tests PRIVATE standin_core GTest::gtest_main)
+target_compile_definitions(standin_tests PRIVATE STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>")
+add_dependencies(standin_tests pelvorik-standin)
+gtest_discover_tests(standin_tests DISCOVERY_TIMEOUT 60)
