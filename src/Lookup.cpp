@@ -112,8 +112,10 @@ void TMainForm::NewButtonClick() {
   if (!step.Entered()) return;
   NewButton.set_sensitive(false);
   try {
+    // After a failed submission the retry starts with no result shown: nothing to shrink.
+    const bool resultShown = Image2.get_visible();
     Image2.hide();
-    SetClientHeight(ClientHeight() - kImage2Height);
+    if (resultShown) SetClientHeight(ClientHeight() - kImage2Height);
     WebBrowser1.Navigate(settings::LookupPageUrl());
     CIF.set_text(FInitialCIF);
     WaitForBrowser(IsInteractive, settings::LoadTimeout(), "The lookup page did not load");

@@ -1,6 +1,7 @@
 add_executable(startup_tests ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp)
 target_link_libraries(startup_tests PRIVATE gtk_test_main pelvorik_app)
-gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+# Reads the screen where every test window opens, so it runs alone.
+gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
 
 add_executable(program_tests ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp)
 target_link_libraries(program_tests PRIVATE gtk_test_main)

@@ -1,0 +1,53 @@
+#include "LookupScenario.h"
+
+#include <glibmm/main.h>
+
+#include "BrowserHarness.h"
+#include "Program.h"
+#include "ui/Dispatch.h"
+
+namespace lookup_testing {
+
+void RunScenario(const std::vector<std::string>& args,
+                 const std::function<void(TMainForm&)>& body) {
+  std::vector<std::string> storage{"pelvorik"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  RunPelvorik(static_cast<int>(argv.size()), argv.data(), [&](TMainForm& form) {
+    Glib::signal_idle().connect_once([&] {
+      body(form);
+      form.hide();
+    });
+  });
+}
+
+bool WaitFor(const std::function<bool()>& condition, int limitMs) {
+  for (int waited = 0; waited <= limitMs; waited += 20) {
+    if (condition()) return true;
+    testing_support::PumpFor(20);
+  }
+  return condition();
+}
+
+void Click(Gtk::Button& button) {
+  // A disabled or hidden button cannot be clicked.
+  if (button.is_sensitive() && button.is_visible()) button.clicked();
+}
+
+Messages::Messages() {
+  ui::SetMessageHook([this](const ui::MessageRecord& m) { shown.push_back(m); });
+}
+
+Messages::~Messages() { ui::SetMessageHook({}); }
+
+FormState StateOf(TMainForm& form) {
+  return {form.Image1.get_visible(),      form.kaptcha.get_visible(),
+          form.bCropKaptcha.get_visible(), form.Verifica.get_sensitive(),
+          form.CIF.get_sensitive(),        form.NewButton.get_sensitive(),
+          form.Image2.get_visible(),       form.Timer1.Enabled(),
+          form.Timer2.Enabled(),           form.CIF.get_text(),
+          form.kaptcha.get_text(),         form.ClientHeight()};
+}
+
+}  // namespace lookup_testing

@@ -1,0 +1,40 @@
+// Runs the whole program in-process against a site, with a test body inside its main loop.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "ui/MessageBox.h"
+
+namespace lookup_testing {
+
+// Starts the program for `args` (PELVORIK_HOST must be set); `body` runs once the window is
+// shown, inside the program's loop, and the window is closed when it returns.
+void RunScenario(const std::vector<std::string>& args, const std::function<void(TMainForm&)>& body);
+
+// Pumps the loop until `condition` holds; false when `limitMs` ran out first.
+bool WaitFor(const std::function<bool()>& condition, int limitMs);
+
+// Clicks a button as the user would, through the handler guard.
+void Click(Gtk::Button& button);
+
+// Message boxes shown while alive, instead of dialogs.
+class Messages {
+ public:
+  Messages();
+  ~Messages();
+  std::vector<ui::MessageRecord> shown;
+};
+
+// What the workflow's state is made of.
+struct FormState {
+  bool image1, kaptcha, bCropKaptcha, verifica, cif, newButton, image2, timer1, timer2;
+  std::string cifText, kaptchaText;
+  int clientHeight;
+  bool operator==(const FormState&) const = default;
+};
+FormState StateOf(TMainForm& form);
+
+}  // namespace lookup_testing

@@ -1,0 +1,236 @@
+// Whole lookups in-process against the stand-in site: the captcha, the submission, the result
+// and the retry, the automatic submission, the lamps, the help and the waits' limits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ChildProcess.h"
+#include "LookupScenario.h"
+#include "Settings.h"
+#include "WebUtils.h"
+#include "dom/Strings.h"
+#include "jpeg/Jpeg.h"
+#include "net/HttpGet.h"
+
+using namespace lookup_testing;
+using testing_support::ChildProcess;
+
+namespace {
+
+const std::string kCode = "AB12C";
+const std::string kCif = "12345674";
+
+class Standin {
+ public:
+  explicit Standin(std::vector<std::string> options) : process_(STANDIN_PATH, Args(options)) {
+    host_ = testing_support::StartStandin(process_);
+    setenv("PELVORIK_HOST", host_.c_str(), 1);
+  }
+  const std::string& Host() const { return host_; }
+
+ private:
+  static std::vector<std::string> Args(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--port", "0"});
+    return options;
+  }
+  ChildProcess process_;
+  std::string host_;
+};
+
+std::u16string DocumentUrl(TMainForm& form) {
+  auto doc = dom::As<dom::Document>(form.WebBrowser1.Document());
+  return doc ? doc->URL() : u"";
+}
+
+std::u16string AnswerUrl() {
+  return dom::ToWide("http://" + settings::Host() + "/agenticod.html?pagina=rezultat");
+}
+
+bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+gfx::Bitmap ServedCaptcha() {
+  const jpeg::Picture picture =
+      jpeg::Decode(net::HttpGet(settings::CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
+  gfx::Bitmap bitmap(picture.width, picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
+      bitmap.SetPixel(x, y, p[0] | (p[1] << 8) | (p[2] << 16));
+    }
+  return bitmap;
+}
+
+const char* const kHelp =
+    "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r\r"
+    "2. Daca dupa \"incearca cod fiscal\" butonul verifica nu e activ,\r"
+    "inseamna ca nu s-a putut incarca prima pagina web\r\r"
+    "3. Patratele verzi stau aprinse cat timp pagina se incarca, dupa\r"
+    "care se sting.\r\r"
+    "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus\r"
+    "sau nu mai sunteti pe prima pagina.";
+
+void ExpectHelpChangesNothing(TMainForm& form, Messages& messages) {
+  const FormState before = StateOf(form);
+  const std::size_t shown = messages.shown.size();
+  Click(form.Help);
+  ASSERT_EQ(messages.shown.size(), shown + 1);
+  const ui::MessageRecord& help = messages.shown.back();
+  EXPECT_EQ(help.text, kHelp);
+  EXPECT_EQ(help.text.size(), 373u);
+  EXPECT_EQ(help.caption, "Tarvendo");
+  EXPECT_EQ(help.icon, ui::Icon::None);
+  EXPECT_EQ(StateOf(form), before);
+}
+
+TEST(Lookup, CaptchaSubmissionResultAndRetry) {
+  Standin site({"--captcha-code", kCode});
+  Messages messages;
+  RunScenario({kCif}, [&](TMainForm& form) {
+    ExpectHelpChangesNothing(form, messages);
+    EXPECT_TRUE(WaitFor([&] { return form.Shape1.get_visible(); }, 1500));
+
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_EQ(form.get_focus(), &form.kaptcha);
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha()));
+    EXPECT_TRUE(WaitFor([&] { return !form.Shape1.get_visible(); }, 1500));
+    // Nothing goes to the site before the user presses the button.
+    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+    ExpectHelpChangesNothing(form, messages);
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+    EXPECT_FALSE(form.CIF.get_sensitive());
+    EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl());
+    EXPECT_TRUE(WaitFor([&] { return form.Shape2.get_visible(); }, 1500));
+
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_EQ(form.ClientHeight(), 766);
+    EXPECT_TRUE(WaitFor([&] { return form.get_allocated_height() == 766; }, 1000));
+    gfx::Bitmap expected;
+    CropBitmap(CapturePageScaled(form.WebBrowser1, 1.0), expected, 220, 200, 555, 700);
+    EXPECT_TRUE(SamePicture(form.Image2.Picture(), expected));
+    ExpectHelpChangesNothing(form, messages);
+
+    form.CIF.set_text("999");
+    Click(form.NewButton);
+    EXPECT_EQ(form.ClientHeight(), 66);
+    EXPECT_TRUE(WaitFor([&] { return form.get_allocated_height() == 66; }, 1000));
+    EXPECT_FALSE(form.Image2.get_visible());
+    EXPECT_EQ(form.CIF.get_text(), kCif);
+    EXPECT_TRUE(form.CIF.get_sensitive());
+    EXPECT_FALSE(form.NewButton.get_sensitive());
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(form.kaptcha.get_text(), kCode);
+    // A retry never submits by itself.
+    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+  });
+  EXPECT_EQ(messages.shown.size(), 3u);
+}
+
+TEST(Lookup, WithoutACaptchaFieldTheFormIsSubmittedByItself) {
+  Standin site({"--no-captcha"});
+  Messages messages;
+  RunScenario({kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 10000));
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_EQ(form.ClientHeight(), 766);
+    EXPECT_FALSE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl());
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
+  Standin site({"--no-captcha"});
+  Messages messages;
+  RunScenario({}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_FALSE(form.bCropKaptcha.get_visible());
+    EXPECT_FALSE(form.Image1.get_visible());
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// Another address (even one differing only in letter case) or a page with a single form is
+// not the lookup page: the captcha step ends quietly and enables nothing.
+TEST(Lookup, AnotherPageLeavesTheCaptchaHiddenAndVerificaDisabled) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool capitalHost;
+  };
+  for (const Case& c :
+       {Case{"one form", {"--one-form"}, false}, Case{"host in capitals", {}, true}}) {
+    SCOPED_TRACE(c.name);
+    Standin site(c.options);
+    if (c.capitalHost) {
+      const std::string host = "LOCALHOST" + site.Host().substr(site.Host().find(':'));
+      setenv("PELVORIK_HOST", host.c_str(), 1);
+    }
+    Messages messages;
+    RunScenario({}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+      EXPECT_FALSE(form.bCropKaptcha.get_visible());
+      EXPECT_FALSE(form.kaptcha.get_visible());
+      EXPECT_FALSE(form.Verifica.get_sensitive());
+    });
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+TEST(Lookup, AnAnswerThatNeverCompletesEndsInAMessageAndAWayBack) {
+  Standin site({"--captcha-code", kCode, "--stall"});
+  setenv("PELVORIK_SUBMIT_TIMEOUT_MS", "1500", 1);
+  Messages messages;
+  RunScenario({kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The answer page did not load within 1.5 seconds.");
+    EXPECT_EQ(messages.shown[0].icon, ui::Icon::Error);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    ASSERT_TRUE(form.NewButton.get_sensitive());
+
+    Click(form.NewButton);
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(form.CIF.get_sensitive());
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(form.ClientHeight(), 66);
+  });
+  unsetenv("PELVORIK_SUBMIT_TIMEOUT_MS");
+}
+
+TEST(Lookup, ARetryThatCannotLoadEndsInAMessageAndCanBeTriedAgain) {
+  Standin site({"--no-captcha", "--delay-ms", "1000"});
+  Messages messages;
+  RunScenario({kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 15000));
+    setenv("PELVORIK_LOAD_TIMEOUT_MS", "300", 1);
+    Click(form.NewButton);
+    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The lookup page did not load within 0.3 seconds.");
+    EXPECT_TRUE(form.NewButton.get_sensitive());
+    EXPECT_EQ(form.ClientHeight(), 66);
+  });
+}
+
+}  // namespace
