@@ -13,3 +13,8 @@ add_dependencies(lookup_user_tests pelvorik-standin pelvorik)
 # Drives the shared pointer and keyboard, so it runs alone.
 gtest_discover_tests(lookup_user_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS display RUN_SERIAL TRUE)
+
+add_executable(lookup_edge_tests ${CMAKE_CURRENT_LIST_DIR}/LookupEdgeTest.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/LookupScenario.cpp)
+target_link_libraries(lookup_edge_tests PRIVATE gtk_test_main pelvorik_app)
+gtest_discover_tests(lookup_edge_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
