@@ -118,6 +118,29 @@ void Bitmap::Fill(Color color) {
   if (surface_) FillRect(surface_, 0, 0, width_, height_, color);
 }
 
+Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t stride) {
+  if (width < 0 || height < 0) throw Error("A picture cannot have a negative size.");
+  const bool empty = width == 0 || height == 0;
+  if (!empty && (!rgb || stride < static_cast<std::size_t>(width) * 3))
+    throw Error("The picture's rows are shorter than its width.");
+  Bitmap bitmap(width, height);
+  if (empty) return bitmap;
+  cairo_surface_t* surface = bitmap.Surface();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto surfaceStride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = rgb + static_cast<std::size_t>(y) * stride;
+    auto* out =
+        reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * surfaceStride);
+    // Cairo's RGB24 is a native-endian 0x00RRGGBB word.
+    for (int x = 0; x < width; ++x, in += 3)
+      out[x] = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  }
+  cairo_surface_mark_dirty(surface);
+  return bitmap;
+}
+
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy) {
   if (!dst.Surface() || w <= 0 || h <= 0) return;
   FillRect(dst.Surface(), dx, dy, w, h, kWhite);

@@ -1,6 +1,7 @@
 // A raster picture with a drawing surface: what snapshots, cuts and picture boxes are made of.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -54,6 +55,11 @@ class Bitmap {
   PixelFormat format_ = PixelFormat::Device;
   cairo_surface_t* surface_ = nullptr;
 };
+
+// A bitmap of 8-bit R, G, B pixels, rows top first and `stride` bytes apart (a decoded picture).
+// Rows go straight into the surface: several times faster than SetPixel, which flushes and
+// marks the surface for every pixel.
+Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t stride);
 
 // Copies a w x h block from (sx, sy) of src to (dx, dy) of dst. Where the block reaches outside
 // src the copy is white; whatever falls outside dst is dropped.
