@@ -1,11 +1,10 @@
 // Start-up of the program in-process: the window, its fields and timers, and the creation wait.
-#include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
-#include <glibmm/main.h>
 #include <gdkmm/window.h>
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -107,6 +106,92 @@ TEST_F(Startup, ShowsTheShrunkWindowWithTheFirstArgument) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// Every control where the window's layout puts it, with its caption, visibility and state.
+TEST_F(Startup, LaysOutEveryControl) {
+  struct Control {
+    const char* name;
+    Gtk::Widget& (*widget)(TMainForm&);
+    int left, top, width, height;
+    const char* caption;
+    bool visible, enabled;
+  };
+  const Control controls[] = {
+      {"WebBrowser1", [](TMainForm& f) -> Gtk::Widget& { return f.WebBrowser1.Widget(); }, 213, 4,
+       329, 57, nullptr, true, true},
+      {"Panel1", [](TMainForm& f) -> Gtk::Widget& { return f.Panel1; }, 0, 0, 551, 65, nullptr,
+       true, true},
+      {"Image1", [](TMainForm& f) -> Gtk::Widget& { return f.Image1; }, 6, 6, 204, 54, nullptr,
+       true, true},
+      {"Help", [](TMainForm& f) -> Gtk::Widget& { return f.Help; }, 484, 5, 57, 26, nullptr, true,
+       true},
+      {"kaptcha", [](TMainForm& f) -> Gtk::Widget& { return f.kaptcha; }, 312, 9, 43, 24, nullptr,
+       true, true},
+      {"CIF", [](TMainForm& f) -> Gtk::Widget& { return f.CIF; }, 256, 36, 99, 24, nullptr, true,
+       true},
+      {"bCropKaptcha", [](TMainForm& f) -> Gtk::Widget& { return f.bCropKaptcha; }, 216, 8, 89, 26,
+       "Cod de validare", true, true},
+      {"Verifica", [](TMainForm& f) -> Gtk::Widget& { return f.Verifica; }, 360, 5, 113, 26,
+       "Verifica", true, false},
+      {"NewButton", [](TMainForm& f) -> Gtk::Widget& { return f.NewButton; }, 360, 33, 113, 27,
+       "Incearca cod fiscal", true, false},
+      {"Panel2", [](TMainForm& f) -> Gtk::Widget& { return f.Panel2; }, 216, 36, 33, 25, nullptr,
+       true, true},
+  };
+  struct Hidden {
+    Gtk::Button TMainForm::*button;
+    const char* caption;
+  };
+  const Hidden hidden[] = {
+      {&TMainForm::Button1, "find dialog"}, {&TMainForm::Button2, "show forms"},
+      {&TMainForm::Button3, "read"},        {&TMainForm::Button4, "write"},
+      {&TMainForm::Button6, "Button6"},     {&TMainForm::BitBtn1, "Get kaptcha"},
+      {&TMainForm::Button7, "Button7"},     {&TMainForm::Button8, "Afiseaza"}};
+  std::vector<char*> argv{const_cast<char*>("pelvorik")};
+  RunPelvorik(1, argv.data(), [&](TMainForm& form) {
+    EXPECT_EQ(form.Timer1.Interval(), 2000);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_EQ(form.Timer2.Interval(), 2000);
+    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_EQ(form.Timer3.Interval(), 1000);
+    EXPECT_TRUE(form.Timer3.Enabled());
+    EXPECT_EQ(form.get_title(), "Tarvendo");
+    EXPECT_FALSE(form.get_resizable());
+    Glib::signal_timeout().connect_once(
+        [&] {
+          for (const Control& c : controls) {
+            SCOPED_TRACE(c.name);
+            Gtk::Widget& widget = c.widget(form);
+            int x = -1, y = -1;
+            Gtk::Widget& parent = &widget == &form.WebBrowser1.Widget() || &widget == &form.Panel1
+                                      ? static_cast<Gtk::Widget&>(form)
+                                      : form.Panel1;
+            widget.translate_coordinates(parent, 0, 0, x, y);
+            EXPECT_EQ(x, c.left);
+            EXPECT_EQ(y, c.top);
+            EXPECT_EQ(widget.get_allocated_width(), c.width);
+            EXPECT_EQ(widget.get_allocated_height(), c.height);
+            EXPECT_EQ(widget.get_visible(), c.visible);
+            EXPECT_EQ(widget.get_sensitive(), c.enabled);
+            if (c.caption) {
+              EXPECT_EQ(static_cast<Gtk::Button&>(widget).get_label(), c.caption);
+            }
+          }
+          for (const Hidden& h : hidden) {
+            EXPECT_FALSE((form.*h.button).get_visible()) << h.caption;
+            EXPECT_EQ((form.*h.button).get_label(), h.caption);
+          }
+          EXPECT_FALSE(form.Memo1.get_visible());
+          EXPECT_EQ(form.Memo1.Lines(), std::vector<std::string>{"Memo1"});
+          EXPECT_FALSE(form.Shape1.get_visible());
+          EXPECT_FALSE(form.Shape2.get_visible());
+          EXPECT_EQ(form.kaptcha.get_text(), "");
+          EXPECT_FALSE(form.Image1.Picture().Surface());
+          form.hide();
+        },
+        300);
+  });
+}
+
 TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   // Accepts connections (the kernel does, through the backlog) but never answers them.
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -128,8 +213,9 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Tarvendo");
   EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
-  EXPECT_EQ(messages_[0].text, "The page http://" + host +
-                                   "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
+  EXPECT_EQ(messages_[0].text,
+            "The page http://" + host +
+                "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
   // The window came up all the same, with the fiscal code, ready for the user.
   EXPECT_EQ(seen.cif, "123");
   EXPECT_TRUE(seen.timer2);
