@@ -1,9 +1,55 @@
 // The hidden diagnostic commands.
+//
+// When the browser holds no document, the commands answer as the form operations do: "show
+// forms" lists no form (the memo is left empty), "read" appends the label alone, "write" and
+// "Button6" change nothing.
 #include "Main.h"
 
-void ShowFindDialog(dom::Browser&) {}
-void TMainForm::Button1Click() {}
-void TMainForm::Button2Click() {}
-void TMainForm::Button3Click() {}
-void TMainForm::Button4Click() {}
-void TMainForm::Button6Click() {}
+namespace {
+
+// The browser control's command group; its command 1 opens the find dialog.
+constexpr dom::Guid kBrowserCommandGroup = {
+    0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
+constexpr std::uint32_t kFindCommand = 1;
+constexpr std::uint32_t kExecDoDefault = 0;
+
+const char* const kReadLabel = "Field : \"cod\", value:";
+
+}  // namespace
+
+void ShowFindDialog(dom::Browser& browser) {
+  if (!browser.Document()) return;
+  // The dialog is a convenience: a document without a command target, or any failure on the
+  // way to it, is dropped without a message.
+  try {
+    std::shared_ptr<dom::CommandTarget> target;
+    dom::QueryInterface(browser.Document(), target);
+    if (target) target->Exec(kBrowserCommandGroup, kFindCommand, kExecDoDefault);
+  } catch (...) {
+  }
+}
+
+void TMainForm::Button1Click() { ShowFindDialog(WebBrowser1); }
+
+void TMainForm::Button2Click() {
+  const NameList names = ListFormNames(dom::As<dom::Document>(WebBrowser1.Document()));
+  Memo1.SetLines(names);
+}
+
+void TMainForm::Button3Click() {
+  std::string value;
+  ReadFieldValue(1, "captcha", value);
+  Memo1.Append(kReadLabel + value);
+}
+
+void TMainForm::Button4Click() {
+  WriteFieldValue(1, "cod", CIF.get_text());
+  WriteFieldValue(1, "captcha", kaptcha.get_text());
+}
+
+void TMainForm::Button6Click() {
+  const NameList names = ListFormFieldNames("codfiscalForm");
+  auto lines = Memo1.Lines();
+  lines.insert(lines.end(), names.begin(), names.end());
+  Memo1.SetLines(lines);
+}

@@ -7,7 +7,10 @@ const char* const kDocumentStartScript = R"JS(
   const getter = (proto, name) => Object.getOwnPropertyDescriptor(proto, name).get;
   const readyState = getter(Document.prototype, 'readyState');
   const token = Math.random().toString(36).slice(2) + Date.now().toString(36);
-  const kind = (typeof HTMLDocument !== 'undefined' && document instanceof HTMLDocument)
+  // The engine makes an XHTML document an XML document; it is an HTML document all the same.
+  const xhtml =
+      getter(Document.prototype, 'contentType').call(document) === 'application/xhtml+xml';
+  const kind = (typeof HTMLDocument !== 'undefined' && document instanceof HTMLDocument) || xhtml
       ? 'html' : 'other';
   window.__pelvorik = { doc: token, nodes: new Map(), ids: new WeakMap(), next: 1 };
   const post = () => window.webkit.messageHandlers.pelvorikState.postMessage(

@@ -6,6 +6,7 @@
 #include "dom/Strings.h"
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
+#include "webkit/FindDialog.h"
 #include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
@@ -17,8 +18,8 @@ WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  webkit_user_content_manager_register_script_message_handler_in_world(content.get(),
-                                                                       kStateChannel, kWorld);
+  webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
+                                                                       kWorld);
   WebKitUserScript* script = webkit_user_script_new_for_world(
       kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
@@ -56,9 +57,12 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
+  core_->showFindDialog = [this] { ShowOwnFindDialog(); };
 }
 
 WebBrowser::~WebBrowser() {
+  // Page objects may outlive the control and must not reach its dialog.
+  core_->showFindDialog = nullptr;
   g_signal_handlers_disconnect_by_data(core_->view, core_.get());
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view),
                                        core_.get());
@@ -86,6 +90,13 @@ gfx::Bitmap WebBrowser::SnapshotDocument() {
 
 void WebBrowser::SetFindDialog(std::function<void()> show) {
   core_->showFindDialog = std::move(show);
+}
+
+bool WebBrowser::FindDialogOpen() const { return findDialog_ && findDialog_->get_visible(); }
+
+void WebBrowser::ShowOwnFindDialog() {
+  if (!findDialog_) findDialog_ = std::make_unique<FindDialog>(core_->view);
+  findDialog_->Present();
 }
 
 std::uint64_t WebBrowser::ScriptCalls() const { return core_->bridge.Calls(); }

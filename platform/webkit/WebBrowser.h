@@ -16,6 +16,7 @@ class Widget;
 namespace webkit {
 
 struct BrowserCore;
+class FindDialog;
 
 // Ready states, as the control reports them.
 constexpr int kUninitialized = 0;
@@ -44,14 +45,20 @@ class WebBrowser : public dom::Browser {
 
   // The engine's own picture of the whole document, for comparisons and measurements.
   gfx::Bitmap SnapshotDocument();
-  // What the document's find command opens.
+  // What the document's find command opens; the control's own find dialog unless replaced.
   void SetFindDialog(std::function<void()> show);
+  // Whether the control's own find dialog is on screen.
+  bool FindDialogOpen() const;
 
   // Number of synchronous calls made into pages so far.
   std::uint64_t ScriptCalls() const;
 
  private:
+  void ShowOwnFindDialog();
+
   std::shared_ptr<BrowserCore> core_;
+  // One per browser, made when first asked for and kept for the next time.
+  std::unique_ptr<FindDialog> findDialog_;
 };
 
 }  // namespace webkit
