@@ -1,6 +1,40 @@
 // The cuts out of page snapshots, and the captcha locator.
 #include "Main.h"
 
-void CropBitmap(const gfx::Bitmap&, gfx::Bitmap&, std::int32_t, std::int32_t, std::int32_t,
-                std::int32_t) {}
-void ExtractCaptcha(const gfx::Bitmap&, gfx::Bitmap&) {}
+namespace {
+
+// Where the captcha band lies on the lookup page, and the size of the captcha picture.
+constexpr std::int32_t kBandTop = 488;
+constexpr std::int32_t kBandWidth = 204;
+constexpr std::int32_t kBandHeight = 70;
+constexpr std::int32_t kScanColumn = 1;
+constexpr std::int32_t kCaptchaWidth = 204;
+constexpr std::int32_t kCaptchaHeight = 54;
+
+}  // namespace
+
+// Where the rectangle reaches outside Src, Dst is white.
+void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::int32_t Y,
+                std::int32_t W, std::int32_t H) {
+  Dst.SetFormat(Src.Format());
+  Dst.SetWidth(W);
+  Dst.SetHeight(H);
+  gfx::BitBlt(Dst, 0, 0, W, H, Src, X, Y);
+}
+
+// The band's column is scanned past whatever stands above the captcha, then past the white gap
+// over it; the first pixel that is not exactly white below the gap is the picture's top row.
+void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target) {
+  gfx::Bitmap band;
+  CropBitmap(Snapshot, band, CaptchaCropLeft, kBandTop, kBandWidth, kBandHeight);
+  band.SetFormat(gfx::PixelFormat::Bit32);
+  bool seekingPicture = false;
+  for (std::int32_t i = 0; i < kBandHeight; ++i) {
+    const bool white = band.Pixel(kScanColumn, i) == gfx::kWhite;
+    if (!seekingPicture && white) seekingPicture = true;
+    if (seekingPicture && !white) {
+      CropBitmap(band, Target, CaptchaTrimLeft, i, kCaptchaWidth, kCaptchaHeight);
+      return;
+    }
+  }
+}

@@ -36,10 +36,19 @@ cairo_surface_t* Take(WebKitWebView* view, WebKitSnapshotRegion region,
                                new std::shared_ptr<Shot>(shot));
   ui::CallScope scope;
   if (!ui::PumpUntil([&] { return shot->done; }, limit)) return nullptr;
-  return std::exchange(shot->surface, nullptr);
+  cairo_surface_t* surface = std::exchange(shot->surface, nullptr);
+  // On a scaled screen the engine gives device pixels without saying so (WebKitGTK 2.50:
+  // 658 x 114 for the 329 x 57 viewport at scale 2, device scale 1); mark the scale, so that
+  // painting brings the picture back to CSS pixels.
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view));
+  if (scaleX == 1 && scaleY == 1 && scale > 1)
+    cairo_surface_set_device_scale(surface, scale, scale);
+  return surface;
 }
 
-// Size in CSS pixels: on a scaled screen the engine's picture carries a device scale.
+// Size in CSS pixels.
 void LogicalSize(cairo_surface_t* surface, double& width, double& height) {
   double scaleX = 1, scaleY = 1;
   cairo_surface_get_device_scale(surface, &scaleX, &scaleY);

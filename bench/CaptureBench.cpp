@@ -1,0 +1,136 @@
+// The tiled whole-page capture in the program's 329 x 57 viewport against one full-document
+// render by the engine, on a text-and-table page and a flat-colour page of 1200 x 2000, with
+// what bounds the capture: the number of renders, the cost of one viewport render and of the
+// script round trips per tile. Run under xvfb-run -a.
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BrowserHarness.h"
+#include "FixtureServer.h"
+#include "WebUtils.h"
+#include "ui/Application.h"
+
+namespace {
+
+constexpr int kRuns = 7;
+
+std::string TextPage() {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>html,body{margin:0}"
+      "body{width:1200px;height:2000px;font:14px sans-serif;overflow:hidden;display:flow-root}"
+      "table{border-collapse:collapse;width:1180px;margin:10px}"
+      "td,th{border:1px solid #888;padding:3px}</style></head><body>";
+  for (int i = 0; i < 12; ++i)
+    html +=
+        "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+        "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+        "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure "
+        "dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla.</p>";
+  html += "<table><tr><th>Cod</th><th>Denumire</th><th>Adresa</th><th>Stare</th></tr>";
+  for (int row = 0; row < 60; ++row)
+    html += "<tr><td>" + std::to_string(1000000 + row * 7919) + "</td><td>Societatea " +
+            std::to_string(row) + " SRL</td><td>Strada Exemplu nr. " + std::to_string(row) +
+            ", Bucuresti</td><td>" + (row % 3 ? "activa" : "radiata") + "</td></tr>";
+  return html + "</table></body></html>";
+}
+
+std::string FlatPage() {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>html,body{margin:0}div{position:absolute;"
+      "width:40px;height:40px}</style></head><body style=\"width:1200px;height:2000px\">";
+  char block[128];
+  for (int row = 0; row < 50; ++row)
+    for (int column = 0; column < 30; ++column) {
+      std::snprintf(block, sizeof block,
+                    "<div style=\"left:%dpx;top:%dpx;background:rgb(%d,%d,%d)\"></div>",
+                    column * 40, row * 40, column * 8, row * 5, (row + column) * 3 % 256);
+      html += block;
+    }
+  return html + "</body></html>";
+}
+
+double MedianMs(const std::function<void()>& run) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Measure(const char* name, const std::string& html) {
+  testing_support::FixtureServer server;
+  server.Add("/page.html", html);
+  testing_support::BrowserHarness harness;
+  if (!harness.Load(server.Url("/page.html"))) {
+    std::printf("%s: the page did not load\n", name);
+    return;
+  }
+  webkit::WebBrowser& browser = harness.browser;
+  // One warm-up of each, so that neither pays for the first layout and paint.
+  CapturePageScaled(browser, 1.0);
+  browser.SnapshotDocument();
+
+  int width = 0, height = 0;
+  const std::clock_t cpuBefore = std::clock();
+  const std::uint64_t callsBefore = browser.ScriptCalls();
+  const double capture = MedianMs([&] {
+    const gfx::Bitmap shot = CapturePageScaled(browser, 1.0);
+    width = shot.Width();
+    height = shot.Height();
+  });
+  const double callsPerCapture = double(browser.ScriptCalls() - callsBefore) / kRuns;
+  const double cpuPerCapture = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / kRuns;
+  const double document = MedianMs([&] { browser.SnapshotDocument(); });
+
+  // The parts of one tile: a viewport render, a scroll write, a read of a position.
+  std::shared_ptr<dom::Element2> element;
+  GetScrollElement(browser, element);
+  std::shared_ptr<dom::ElementRender> render;
+  dom::QueryInterface<dom::ElementRender>(element, render);
+  gfx::Bitmap target(width + 2, height + 2);
+  constexpr int kParts = 50;
+  const auto perPart = [&](const std::function<void(int)>& part) {
+    return MedianMs([&] {
+             for (int i = 0; i < kParts; ++i) part(i);
+           }) /
+           kParts;
+  };
+  const double renderMs = perPart([&](int) { render->DrawToDC(target); });
+  const double writeMs = perPart([&](int i) { element->setScrollTop((i % 30) * 53); });
+  const double readMs = perPart([&](int) { element->scrollTop(); });
+  element->setScrollTop(0);
+  const int columns = (width - 329 + 324) / 325 + 1, rows = (height - 57 + 52) / 53 + 1;
+
+  std::printf(
+      "%s page %dx%d: capture %.1f ms, full-document render %.1f ms, ratio %.2f\n"
+      "  %d renders (%d columns x %d rows), %.0f script calls and %.1f ms of this process's CPU "
+      "a capture\n"
+      "  one viewport render %.2f ms, one scroll write %.2f ms, one position read %.2f ms\n",
+      name, width, height, capture, document, capture / document, columns * rows, columns, rows,
+      callsPerCapture, cpuPerCapture, renderMs, writeMs, readMs);
+}
+
+}  // namespace
+
+int main() {
+  gtk_init(nullptr, nullptr);
+  Gtk::Main::init_gtkmm_internals();
+  ui::SetTitle("Tarvendo");
+  std::printf("median of %d runs each\n", kRuns);
+  Measure("text", TextPage());
+  Measure("flat", FlatPage());
+  return 0;
+}

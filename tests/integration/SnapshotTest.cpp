@@ -1,0 +1,141 @@
+// The whole-page snapshot on the real engine, in the program's 329 x 57 viewport: the tiled
+// capture against the engine's own picture of the document, in CSS pixels at any screen scale,
+// and the captcha cut out of the stand-in lookup page against the picture the site serves.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BrowserHarness.h"
+#include "ChildProcess.h"
+#include "FixtureServer.h"
+#include "Main.h"
+#include "WebUtils.h"
+#include "jpeg/Jpeg.h"
+#include "net/HttpGet.h"
+
+using testing_support::BrowserHarness;
+using testing_support::FixtureServer;
+
+namespace {
+
+// Flat-colour blocks of 35 x 30 CSS pixels over 700 x 900, so that block edges fall across
+// the tile edges in both directions; no text, nothing antialiased.
+constexpr int kBlockWidth = 35, kBlockHeight = 30, kColumns = 20, kRows = 30;
+
+gfx::Color BlockColour(int column, int row) {
+  const int r = (column * 53 + row * 17) % 200 + 20;
+  const int g = (column * 29 + row * 71) % 200 + 20;
+  const int b = (column * 11 + row * 97) % 200 + 20;
+  return r | g << 8 | b << 16;
+}
+
+std::string BlocksPage() {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>html,body{margin:0;padding:0}"
+      "div{position:absolute}</style></head><body>";
+  char block[160];
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const gfx::Color c = BlockColour(column, row);
+      std::snprintf(block, sizeof block,
+                    "<div style=\"left:%dpx;top:%dpx;width:%dpx;height:%dpx;"
+                    "background:rgb(%u,%u,%u)\"></div>",
+                    column * kBlockWidth, row * kBlockHeight, kBlockWidth, kBlockHeight, c & 0xFF,
+                    c >> 8 & 0xFF, c >> 16 & 0xFF);
+      html += block;
+    }
+  return html + "</body></html>";
+}
+
+long Mismatches(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  long count = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) count += a.Pixel(x, y) != b.Pixel(x, y);
+  return count;
+}
+
+// Runs also with GDK_SCALE=2 (a ctest entry of its own), where coordinates stay CSS pixels.
+TEST(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
+  FixtureServer server;
+  server.Add("/blocks.html", BlocksPage());
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(server.Url("/blocks.html")));
+  if (const char* scale = std::getenv("GDK_SCALE")) {
+    ASSERT_EQ(gtk_widget_get_scale_factor(harness.browser.Handle()), std::atoi(scale));
+  }
+
+  const gfx::Bitmap shot = CapturePageScaled(harness.browser, 1.0);
+  ASSERT_EQ(shot.Width(), kColumns * kBlockWidth);
+  ASSERT_EQ(shot.Height(), kRows * kBlockHeight);
+
+  long offLayout = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x)
+      offLayout += shot.Pixel(x, y) != BlockColour(x / kBlockWidth, y / kBlockHeight);
+  EXPECT_EQ(offLayout, 0) << "pixels not at their page point";
+  EXPECT_EQ(Mismatches(shot, harness.browser.SnapshotDocument()), 0);
+
+  auto element = std::shared_ptr<dom::Element2>();
+  ASSERT_EQ(GetScrollElement(harness.browser, element), dom::S_OK);
+  EXPECT_EQ(element->scrollLeft(), 0);
+  EXPECT_EQ(element->scrollTop(), 0);
+}
+
+// The captcha as the program cuts it out of the stand-in lookup page is the served picture: the
+// same pixels on an unscaled screen. On a scaled one the engine draws the picture smoothed onto
+// device pixels, so a pixel may only take values within the range of its 3 x 3 neighbourhood.
+TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
+  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "K7P4Q2"});
+  const std::string host = testing_support::StartStandin(standin);
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
+  DetectPlatform();
+  ASSERT_EQ(CaptchaCropLeft, 230);
+  ASSERT_EQ(CaptchaTrimLeft, 0);
+
+  const gfx::Bitmap snapshot = CapturePageScaled(harness.browser, 1.0);
+  gfx::Bitmap target(204, 54);
+  target.Fill(0x123456);
+  ExtractCaptcha(snapshot, target);
+
+  const jpeg::Picture served =
+      jpeg::Decode(net::HttpGet("http://" + host + "/kaptcha.jpg", {"image/jpeg", "test"}, 5000));
+  ASSERT_EQ(served.width, 204);
+  ASSERT_EQ(served.height, 54);
+  ASSERT_EQ(target.Width(), 204);
+  ASSERT_EQ(target.Height(), 54);
+  const auto servedAt = [&](int x, int y, int channel) {
+    x = std::clamp(x, 0, 203);
+    y = std::clamp(y, 0, 53);
+    return int(served.rgb[(y * 204 + x) * 3 + channel]);
+  };
+  int maxDifference = 0;
+  long outsideNeighbourhood = 0;
+  for (int y = 0; y < 54; ++y)
+    for (int x = 0; x < 204; ++x)
+      for (int channel = 0; channel < 3; ++channel) {
+        const int cut = int(target.Pixel(x, y) >> (8 * channel) & 0xFF);
+        maxDifference = std::max(maxDifference, std::abs(cut - servedAt(x, y, channel)));
+        int low = 255, high = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            low = std::min(low, servedAt(x + dx, y + dy, channel));
+            high = std::max(high, servedAt(x + dx, y + dy, channel));
+          }
+        outsideNeighbourhood += cut < low || cut > high;
+      }
+  const int scale = gtk_widget_get_scale_factor(harness.browser.Handle());
+  RecordProperty("max_channel_difference", maxDifference);
+  std::printf("screen scale %d: max channel difference %d\n", scale, maxDifference);
+  EXPECT_EQ(outsideNeighbourhood, 0);
+  if (scale == 1) {
+    EXPECT_EQ(maxDifference, 0);
+  }
+}
+
+}  // namespace

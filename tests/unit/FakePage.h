@@ -1,0 +1,142 @@
+// A page model without an engine, for the snapshot routines: a document whose root element and
+// body scroll over a known page picture and render it as the real control does, keeping a log
+// of every call the routines make.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dom/Browser.h"
+#include "dom/Interfaces.h"
+#include "gfx/Bitmap.h"
+
+namespace fake {
+
+// One box of the page: its viewport and where it is scrolled to. The scroll area is the page
+// picture, and never smaller than the viewport.
+struct Box {
+  explicit Box(int clientWidth, int clientHeight)
+      : clientWidth(clientWidth), clientHeight(clientHeight) {}
+  int clientWidth;
+  int clientHeight;
+  bool offersElement2 = true;
+  bool offersRender = true;
+  int scrollLeft = 0;
+  int scrollTop = 0;
+  // A page script that puts the position back here after every write.
+  std::optional<int> pinnedTop;
+};
+
+struct Page {
+  // What the page shows; its size is the content size.
+  gfx::Bitmap picture;
+  bool hasDocument = true;
+  bool htmlDocument = true;
+  bool hasBody = true;
+  bool hasRoot = true;
+  Box root{329, 57};
+  Box body{313, 41};
+  GtkWidget* handle = nullptr;
+  // The elements the document hands out; the browser owns them.
+  std::weak_ptr<dom::Object> rootElement, bodyElement;
+
+  // Every render fills the viewport with a colour of its own (RenderColour) instead of
+  // drawing the picture, so that each tile's extent shows in the result.
+  bool colourPerRender = false;
+  // The result of the render at a scroll position; S_OK elsewhere.
+  std::map<std::pair<int, int>, dom::HRESULT> renderResults;
+  // The call whose log line starts with `failOn` throws dom::Error the `failAt`-th time.
+  std::string failOn;
+  int failAt = 1;
+  // Runs at every render, before it draws, with the bitmap it draws into.
+  std::function<void(gfx::Bitmap& target)> onRender;
+
+  // "root.clientWidth", "body.setScrollTop 61", "root.DrawToDC", "Document", …
+  std::vector<std::string> log;
+  // Scroll position of each render, in order.
+  std::vector<std::pair<int, int>> renders;
+
+  // Records a call; throws when it is the one that is to fail.
+  void Log(const std::string& line);
+  int Count(const std::string& line) const;
+
+ private:
+  int failCount_ = 0;
+};
+
+gfx::Color RenderColour(int renderIndex);
+
+// A page whose every pixel has a colour of its own, never white.
+gfx::Bitmap PatternPicture(int width, int height);
+
+class FakeElement : public dom::Element, public dom::Element2, public dom::ElementRender {
+ public:
+  FakeElement(std::shared_ptr<Page> page, Box Page::*box, std::string name)
+      : page_(std::move(page)), box_(box), name_(std::move(name)) {}
+  bool Offers(dom::Iid iid) const override;
+
+  std::u16string id() override { return {}; }
+  std::u16string tagName() override { return name_ == "root" ? u"HTML" : u"BODY"; }
+  dom::ObjectPtr parentElement() override;
+
+  std::int32_t clientWidth() override;
+  std::int32_t clientHeight() override;
+  std::int32_t scrollWidth() override;
+  std::int32_t scrollHeight() override;
+  std::int32_t scrollLeft() override;
+  std::int32_t scrollTop() override;
+  void setScrollLeft(std::int32_t x) override;
+  void setScrollTop(std::int32_t y) override;
+
+  dom::HRESULT SetDocumentPrinter(const std::u16string& printerName, gfx::Bitmap& target) override;
+  dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
+
+ private:
+  Box& Own() const { return (*page_).*box_; }
+  int MaxLeft() const;
+  int MaxTop() const;
+  void Log(const std::string& what) const { page_->Log(name_ + "." + what); }
+
+  std::shared_ptr<Page> page_;
+  Box Page::*box_;
+  std::string name_;
+};
+
+class FakeDocument : public dom::Document {
+ public:
+  explicit FakeDocument(std::shared_ptr<Page> page) : page_(std::move(page)) {}
+  bool Offers(dom::Iid iid) const override {
+    return iid == dom::Iid::Document && page_->htmlDocument;
+  }
+  std::u16string URL() override { return u"http://127.0.0.1/"; }
+  dom::ObjectPtr body() override;
+  dom::ObjectPtr forms() override { return nullptr; }
+
+ private:
+  std::shared_ptr<Page> page_;
+};
+
+class FakeBrowser : public dom::Browser {
+ public:
+  explicit FakeBrowser(std::shared_ptr<Page> page) : page_(std::move(page)) {}
+  void Navigate(const std::u16string&) override {}
+  int ReadyState() const override { return 4; }
+  dom::ObjectPtr Document() override;
+  GtkWidget* Handle() override { return page_->handle; }
+
+  // The objects the document hands out, the same ones on every call.
+  std::shared_ptr<FakeElement> root, body;
+
+ private:
+  std::shared_ptr<Page> page_;
+};
+
+// A browser on `page`, with its root element and body.
+std::unique_ptr<FakeBrowser> NewBrowser(const std::shared_ptr<Page>& page);
+
+}  // namespace fake

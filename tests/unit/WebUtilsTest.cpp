@@ -1,0 +1,315 @@
+// The whole-page snapshot over a fake page: which element scrolls, the order and extent of the
+// tiles, what a failed render or a failing call leaves, and the scaled size.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FakePage.h"
+#include "WebUtils.h"
+
+namespace {
+
+using Position = std::pair<int, int>;
+
+std::shared_ptr<fake::Page> NewPage(int width, int height, int clientWidth = 329,
+                                    int clientHeight = 57) {
+  auto page = std::make_shared<fake::Page>();
+  page->picture = fake::PatternPicture(width, height);
+  page->root.clientWidth = clientWidth;
+  page->root.clientHeight = clientHeight;
+  return page;
+}
+
+// Pixels of `shot` that differ from `expected(x, y)`; a size mismatch counts every pixel.
+template <class Expected>
+long Mismatches(const gfx::Bitmap& shot, int width, int height, Expected expected) {
+  if (shot.Width() != width || shot.Height() != height) return long(width) * height + 1;
+  long count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) count += shot.Pixel(x, y) != expected(x, y);
+  return count;
+}
+
+// The page picture, white outside it (where the scroll area exceeds the content).
+long PictureMismatches(const gfx::Bitmap& shot, const fake::Page& page, int width, int height) {
+  return Mismatches(shot, width, height, [&](int x, int y) { return page.picture.Pixel(x, y); });
+}
+
+std::vector<Position> Grid(const std::vector<int>& columns, const std::vector<int>& rows) {
+  std::vector<Position> grid;
+  for (int x : columns)
+    for (int y : rows) grid.emplace_back(x, y);
+  return grid;
+}
+
+TEST(CapturePage, PageWithinTheViewportTakesOneRenderAndTheseCallsOnly) {
+  auto page = NewPage(329, 57);
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+
+  const std::vector<std::string> scrollElement = {"Document", "body", "body.parentElement",
+                                                  "root.clientWidth", "root.clientHeight"};
+  std::vector<std::string> expected = scrollElement;
+  expected.insert(expected.end(), {"root.scrollHeight", "root.scrollWidth"});
+  expected.insert(expected.end(), scrollElement.begin(), scrollElement.end());
+  expected.insert(expected.end(),
+                  {"root.scrollWidth", "root.scrollHeight", "root.scrollWidth", "root.scrollHeight",
+                   "root.SetDocumentPrinter", "root.clientWidth", "root.clientHeight",
+                   "root.scrollWidth", "root.setScrollLeft 329", "root.scrollLeft",
+                   "root.scrollHeight", "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"});
+  EXPECT_EQ(page->log, expected);
+  EXPECT_EQ(page->renders, (std::vector<Position>{{0, 0}}));
+  EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
+}
+
+TEST(CapturePage, PageThreeViewportsHighTakesFourRowsFromTheBottomUp) {
+  auto page = NewPage(329, 3 * 57);
+  page->colourPerRender = true;
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePage(*browser, {329, 171});
+
+  std::vector<std::string> requested;
+  for (const auto& line : page->log)
+    if (line.rfind("root.setScrollTop", 0) == 0) requested.push_back(line);
+  EXPECT_EQ(requested, (std::vector<std::string>{"root.setScrollTop 171", "root.setScrollTop 61",
+                                                 "root.setScrollTop 8", "root.setScrollTop -45"}));
+  EXPECT_EQ(page->renders, (std::vector<Position>{{0, 114}, {0, 61}, {0, 8}, {0, 0}}));
+  // Tiles 57, 53, 53 and 8 rows high, each from its own render.
+  const int firstRowOfRender[] = {114, 61, 8, 0};
+  EXPECT_EQ(Mismatches(shot, 329, 171,
+                       [&](int, int y) {
+                         int render = 0;
+                         while (y < firstRowOfRender[render]) ++render;
+                         return fake::RenderColour(render);
+                       }),
+            0);
+  EXPECT_EQ(page->root.scrollLeft, 0);
+  EXPECT_EQ(page->root.scrollTop, 0);
+}
+
+TEST(CapturePage, PageWiderAndTallerIsStitchedPixelForPixel) {
+  auto page = NewPage(700, 300);
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+
+  EXPECT_EQ(page->renders, Grid({371, 46, 0}, {243, 190, 137, 84, 31, 0}));
+  EXPECT_EQ(PictureMismatches(shot, *page, 700, 300), 0);
+  EXPECT_EQ(page->root.scrollLeft, 0);
+  EXPECT_EQ(page->root.scrollTop, 0);
+}
+
+TEST(CapturePage, RenderThatIsNotOkLeavesItsTileWhite) {
+  auto page = NewPage(700, 300);
+  page->renderResults[{46, 137}] = dom::S_FALSE;
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+
+  // That tile spans from its column's right edge (371) and its row's bottom edge (190).
+  const auto inTile = [](int x, int y) { return x >= 46 && x < 371 && y >= 137 && y < 190; };
+  EXPECT_EQ(Mismatches(shot, 700, 300,
+                       [&](int x, int y) {
+                         return inTile(x, y) ? gfx::kWhite : page->picture.Pixel(x, y);
+                       }),
+            0);
+  EXPECT_EQ(page->renders.size(), 18u);
+}
+
+struct FallbackCase {
+  const char* name;
+  int rootClientWidth, rootClientHeight;
+  bool rootOffersElement2;
+  std::vector<std::string> rootReads;
+};
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
+class ScrollElementFallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(ScrollElementFallback, TakesTheBody) {
+  const FallbackCase& c = GetParam();
+  auto page = NewPage(500, 100, c.rootClientWidth, c.rootClientHeight);
+  page->root.offersElement2 = c.rootOffersElement2;
+  auto browser = fake::NewBrowser(page);
+
+  std::shared_ptr<dom::Element2> element;
+  EXPECT_EQ(GetScrollElement(*browser, element), dom::S_OK);
+  EXPECT_EQ(element, std::static_pointer_cast<dom::Element2>(browser->body));
+  std::vector<std::string> rootReads;
+  for (const auto& line : page->log)
+    if (line.rfind("root.", 0) == 0) rootReads.push_back(line);
+  EXPECT_EQ(rootReads, c.rootReads);
+
+  page->log.clear();
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+  EXPECT_EQ(PictureMismatches(shot, *page, 500, 100), 0);
+  EXPECT_EQ(page->Count("body.DrawToDC"), static_cast<int>(page->renders.size()));
+  EXPECT_EQ(page->Count("root.DrawToDC"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollElementFallback,
+    testing::Values(FallbackCase{"RootWidthZero", 0, 57, true, {"root.clientWidth"}},
+                    FallbackCase{
+                        "RootHeightZero", 329, 0, true, {"root.clientWidth", "root.clientHeight"}},
+                    FallbackCase{"RootWithoutElement2", 329, 57, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WhiteCase {
+  const char* name;
+  void (*setUp)(fake::Page&);
+  bool scrollElementFound;
+};
+void PrintTo(const WhiteCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureWithoutScrollElement : public testing::TestWithParam<WhiteCase> {};
+
+TEST_P(CaptureWithoutScrollElement, GivesWhiteOfTheRequestedSize) {
+  const WhiteCase& c = GetParam();
+  auto page = NewPage(500, 100);
+  c.setUp(*page);
+  auto browser = fake::NewBrowser(page);
+
+  std::shared_ptr<dom::Element2> element = browser->root;
+  const dom::HRESULT hr = GetScrollElement(*browser, element);
+  EXPECT_EQ(dom::Succeeded(hr), c.scrollElementFound);
+  if (!c.scrollElementFound) {
+    EXPECT_EQ(hr, dom::E_NOINTERFACE);
+    EXPECT_EQ(element, nullptr);
+    const TPoint size = GetPageSize(*browser);
+    EXPECT_EQ(size.X, 0);
+    EXPECT_EQ(size.Y, 0);
+    const gfx::Bitmap scaled = CapturePageScaled(*browser, 1.0);
+    EXPECT_EQ(scaled.Width(), 0);
+    EXPECT_EQ(scaled.Height(), 0);
+  }
+  const gfx::Bitmap shot = CapturePage(*browser, {40, 30});
+  EXPECT_EQ(Mismatches(shot, 40, 30, [](int, int) { return gfx::kWhite; }), 0);
+  EXPECT_TRUE(page->renders.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptureWithoutScrollElement,
+    testing::Values(WhiteCase{"NoDocument", [](fake::Page& p) { p.hasDocument = false; }, false},
+                    WhiteCase{"NotAnHtmlDocument", [](fake::Page& p) { p.htmlDocument = false; },
+                              false},
+                    WhiteCase{"NoBody", [](fake::Page& p) { p.hasBody = false; }, false},
+                    WhiteCase{"BodyWithoutParent", [](fake::Page& p) { p.hasRoot = false; }, false},
+                    WhiteCase{"NeitherScrolls",
+                              [](fake::Page& p) {
+                                p.root.clientWidth = 0;
+                                p.body.offersElement2 = false;
+                              },
+                              false},
+                    WhiteCase{"ScrollElementWithoutRender",
+                              [](fake::Page& p) { p.root.offersRender = false; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScaleCase {
+  int width, height;
+  double factor;
+  int expectedWidth, expectedHeight;
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " at " << c.factor;
+}
+
+class CapturePageScaledSize : public testing::TestWithParam<ScaleCase> {};
+
+// Halves of odd sizes fall on the even neighbour. 65 x 0.1 is just above 6.5 in extended
+// precision (and exactly 6.5 in double precision, which would give 6).
+TEST_P(CapturePageScaledSize, RoundsHalvesToEven) {
+  const ScaleCase& c = GetParam();
+  auto page = NewPage(c.width, c.height, 60, 30);
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, c.factor);
+  EXPECT_EQ(shot.Width(), c.expectedWidth);
+  EXPECT_EQ(shot.Height(), c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CapturePageScaledSize,
+    testing::Values(ScaleCase{101, 57, 0.5, 50, 28}, ScaleCase{103, 41, 0.5, 52, 20},
+                    ScaleCase{200, 90, 1.0, 200, 90}, ScaleCase{63, 65, 0.1, 6, 7},
+                    ScaleCase{63, 65, 2.5, 158, 162}, ScaleCase{60, 30, -1.0, 0, 0}));
+
+struct FailureCase {
+  const char* name;
+  std::string failOn;
+  int failAt;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureFailure : public testing::TestWithParam<FailureCase> {};
+
+// The error reaches the caller, and both work bitmaps are gone by then.
+TEST_P(CaptureFailure, PassesTheErrorOnAndFreesTheWorkBitmaps) {
+  const FailureCase& c = GetParam();
+  auto page = NewPage(700, 300);
+  page->failOn = c.failOn;
+  page->failAt = c.failAt;
+  cairo_surface_t* renderTarget = nullptr;
+  page->onRender = [&](gfx::Bitmap& target) {
+    if (!renderTarget) renderTarget = cairo_surface_reference(target.Surface());
+  };
+  auto browser = fake::NewBrowser(page);
+  EXPECT_THROW(CapturePage(*browser, {700, 300}), dom::Error);
+  if (renderTarget) {
+    EXPECT_EQ(cairo_surface_get_reference_count(renderTarget), 1u);
+    cairo_surface_destroy(renderTarget);
+  }
+  EXPECT_EQ(page->renders.empty(), c.failOn == "root.scrollWidth");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureFailure,
+                         testing::Values(FailureCase{"SizingTheWorkBitmaps", "root.scrollWidth", 2},
+                                         FailureCase{"Render", "root.DrawToDC", 3},
+                                         FailureCase{"ScrollWrite", "root.setScrollTop", 5},
+                                         FailureCase{"ScrollRead", "root.scrollLeft", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  int width, height;
+  int rootClientWidth, rootClientHeight;
+  void (*setUp)(fake::Page&);
+  size_t renders;
+  // Rows of the result that must equal the picture; the rest is white.
+  int firstDrawnRow, endDrawnRow;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureEnds : public testing::TestWithParam<EndCase> {};
+
+// Tiny viewports still cover every pixel they can show, and no page keeps the capture going.
+TEST_P(CaptureEnds, WithEveryReachablePixelDrawn) {
+  const EndCase& c = GetParam();
+  auto page = NewPage(c.width, c.height, c.rootClientWidth, c.rootClientHeight);
+  if (c.setUp) c.setUp(*page);
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+  EXPECT_EQ(page->renders.size(), c.renders);
+  EXPECT_EQ(Mismatches(shot, c.width, c.height,
+                       [&](int x, int y) {
+                         const bool drawn = y >= c.firstDrawnRow && y < c.endDrawnRow;
+                         return drawn ? page->picture.Pixel(x, y) : gfx::kWhite;
+                       }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptureEnds,
+    testing::Values(EndCase{"NarrowViewport", 20, 100, 4, 57, nullptr, 5 * 2, 0, 100},
+                    EndCase{"LowViewport", 329, 20, 329, 3, nullptr, 7, 0, 20},
+                    EndCase{"OnePixelViewport", 12, 9, 1, 1, nullptr, 12 * 9, 0, 9},
+                    EndCase{"EmptyBodyViewport", 50, 40, 0, 57,
+                            [](fake::Page& p) { p.body.clientWidth = p.body.clientHeight = 0; }, 4,
+                            0, 0},
+                    EndCase{"PinnedScrollPosition", 329, 200, 329, 57,
+                            [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
