@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "dom/Interfaces.h"
 #include "webkit/BrowserCore.h"
@@ -66,10 +68,10 @@ class WkElement : public dom::Element,
   std::int32_t clientHeight() override { return Int("clientHeight"); }
   std::int32_t scrollWidth() override { return Int("scrollWidth"); }
   std::int32_t scrollHeight() override { return Int("scrollHeight"); }
-  std::int32_t scrollLeft() override { return Int("scrollLeft"); }
-  std::int32_t scrollTop() override { return Int("scrollTop"); }
-  void setScrollLeft(std::int32_t x) override { Call("setScrollLeft", ref_.id, {}, x); }
-  void setScrollTop(std::int32_t y) override { Call("setScrollTop", ref_.id, {}, y); }
+  std::int32_t scrollLeft() override { return Position("scrollLeft", takenLeft_); }
+  std::int32_t scrollTop() override { return Position("scrollTop", takenTop_); }
+  void setScrollLeft(std::int32_t x) override { takenLeft_ = Taken(Int("setScrollLeft", x)); }
+  void setScrollTop(std::int32_t y) override { takenTop_ = Taken(Int("setScrollTop", y)); }
 
   // Forms and fields share these names; the node's kind decides which member is meant.
   std::u16string name() override;
@@ -80,12 +82,31 @@ class WkElement : public dom::Element,
   std::u16string value() override;
   void setValue(const std::u16string& value) override;
 
-  dom::HRESULT SetDocumentPrinter(const std::u16string&, gfx::Bitmap&) override { return dom::S_OK; }
+  dom::HRESULT SetDocumentPrinter(const std::u16string&, gfx::Bitmap&) override {
+    return dom::S_OK;
+  }
   dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
 
  private:
-  std::int32_t Int(const std::string& op) const { return Call(op, ref_.id).Int(); }
+  std::int32_t Int(const std::string& op, std::int32_t n = 0) const {
+    return Call(op, ref_.id, {}, n).Int();
+  }
+  // A write answers with the position it took. A read that follows it with no other call to
+  // the page in between takes that answer instead of a second trip.
+  struct TakenPosition {
+    std::int32_t position;
+    std::uint64_t call;
+  };
+  std::optional<TakenPosition> Taken(std::int32_t position) const {
+    return TakenPosition{position, core_->bridge.Calls()};
+  }
+  std::int32_t Position(const std::string& op, std::optional<TakenPosition>& taken) const {
+    const auto answer = std::exchange(taken, std::nullopt);
+    if (answer && answer->call == core_->bridge.Calls()) return answer->position;
+    return Int(op);
+  }
   NodeRef ref_;
+  std::optional<TakenPosition> takenLeft_, takenTop_;
 };
 
 }  // namespace webkit

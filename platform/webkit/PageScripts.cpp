@@ -74,8 +74,8 @@ switch (op) {
   case 'scrollHeight': return scroller().scrollHeight;
   case 'scrollLeft': return Math.round(scroller().scrollLeft);
   case 'scrollTop': return Math.round(scroller().scrollTop);
-  case 'setScrollLeft': scrollTo(n, scroller().scrollTop); return null;
-  case 'setScrollTop': scrollTo(scroller().scrollLeft, n); return null;
+  case 'setScrollLeft': scrollTo(n, scroller().scrollTop); return Math.round(scroller().scrollLeft);
+  case 'setScrollTop': scrollTo(scroller().scrollLeft, n); return Math.round(scroller().scrollTop);
   case 'formName': return get(HTMLFormElement.prototype, 'name', node());
   case 'formLength': return get(HTMLFormElement.prototype, 'length', node());
   case 'formItemAt': return ref(HTMLFormControlsCollection.prototype.item.call(elements(), n));
