@@ -33,8 +33,7 @@ int main() {
   gtk_init(nullptr, nullptr);
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");
-  testing_support::ChildProcess standin(STANDIN_PATH,
-                                        {"--port", "0", "--captcha-code", "AB12C"});
+  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
   setenv("PELVORIK_HOST", testing_support::StartStandin(standin).c_str(), 1);
   std::vector<double> captchaMs, resultMs;
   for (int run = 0; run < 5; ++run) {
@@ -55,7 +54,7 @@ int main() {
   if (captchaMs.empty() || resultMs.empty()) return std::fprintf(stderr, "lookup failed\n"), 1;
   std::printf("window shown to captcha visible, less 2 s: median %.0f ms (%zu runs)\n",
               Median(captchaMs), captchaMs.size());
-  std::printf("Verifica to result visible, less 2 s: median %.0f ms (%zu runs)\n",
-              Median(resultMs), resultMs.size());
+  std::printf("Verifica to result visible, less 2 s: median %.0f ms (%zu runs)\n", Median(resultMs),
+              resultMs.size());
   return 0;
 }

@@ -55,7 +55,8 @@ void DetectPlatform() {
   OSVersionNumber = 0;
   os::VersionInfo info;
   if (!os::QueryVersion(info)) return;
-  if (info.platformId == os::kPlatformNT) OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
+  if (info.platformId == os::kPlatformNT)
+    OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
   if (OSVersionNumber > 51) {
     CaptchaCropLeft = 227;
     CaptchaTrimLeft = 1;
@@ -117,9 +118,9 @@ void TMainForm::CreateControls() {
   panel.set_focus_chain({&kaptcha, &CIF, &bCropKaptcha, &Verifica, &NewButton, &Panel2});
 
   show_all_children();
-  for (Gtk::Widget* hidden : std::initializer_list<Gtk::Widget*>{
-           &Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1, &Button7, &Shape1,
-           &Shape2, &Button8})
+  for (Gtk::Widget* hidden :
+       std::initializer_list<Gtk::Widget*>{&Button1, &Button2, &Memo1, &Button3, &Button4, &Button6,
+                                           &BitBtn1, &Button7, &Shape1, &Shape2, &Button8})
     hidden->hide();
 }
 
@@ -179,8 +180,7 @@ void TMainForm::FormCreate() {
   const std::u16string url = settings::LookupPageUrl();
   WebBrowser1.Navigate(url);
   WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
-                 settings::LoadTimeout(),
-                 "The page " + dom::ToAnsi(url) + " did not load");
+                 settings::LoadTimeout(), "The page " + dom::ToAnsi(url) + " did not load");
   Image2.hide();
   SetClientHeight(ClientHeight() - kImage2Height);
 }

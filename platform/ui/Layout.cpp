@@ -34,8 +34,8 @@ void Layout::on_size_allocate(Gtk::Allocation& allocation) {
     // GTK insists on being asked before allocating; the answer is not used.
     placed.widget->get_preferred_width(minimum, natural);
     placed.widget->get_preferred_height(minimum, natural);
-    Gtk::Allocation child(originX + placed.rect.left, originY + placed.rect.top,
-                          placed.rect.width, placed.rect.height);
+    Gtk::Allocation child(originX + placed.rect.left, originY + placed.rect.top, placed.rect.width,
+                          placed.rect.height);
     placed.widget->size_allocate(child);
   }
 }

@@ -16,7 +16,8 @@ void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = s
 
 void ShowMessage(const std::string& text, Icon icon) {
   if (Hook()) return Hook()({Title(), text, icon});
-  Gtk::MessageDialog dialog(text, false, icon == Icon::Error ? Gtk::MESSAGE_ERROR : Gtk::MESSAGE_OTHER,
+  Gtk::MessageDialog dialog(text, false,
+                            icon == Icon::Error ? Gtk::MESSAGE_ERROR : Gtk::MESSAGE_OTHER,
                             Gtk::BUTTONS_OK, true);
   dialog.set_title(Title());
   dialog.set_position(Gtk::WIN_POS_CENTER);

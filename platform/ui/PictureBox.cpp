@@ -30,10 +30,12 @@ bool PictureBox::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cairo_save(c);
   cairo_rectangle(c, 0, 0, boxW, boxH);
   cairo_clip(c);
-  cairo_translate(c, mode_ == PictureMode::Centre ? int(x) : x, mode_ == PictureMode::Centre ? int(y) : y);
+  cairo_translate(c, mode_ == PictureMode::Centre ? int(x) : x,
+                  mode_ == PictureMode::Centre ? int(y) : y);
   cairo_scale(c, scale, scale);
   cairo_set_source_surface(c, picture_.Surface(), 0, 0);
-  if (mode_ == PictureMode::Centre) cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+  if (mode_ == PictureMode::Centre)
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
   cairo_paint(c);
   cairo_restore(c);
   return true;

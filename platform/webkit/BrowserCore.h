@@ -12,7 +12,8 @@
 namespace webkit {
 
 struct BrowserCore {
-  BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit) : view(view), bridge(view, limit) {}
+  BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
+      : view(view), bridge(view, limit) {}
   ~BrowserCore() { g_object_unref(view); }
 
   WebKitWebView* view;

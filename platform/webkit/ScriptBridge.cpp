@@ -29,7 +29,7 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   Reply& reply = **holder;
   GError* error = nullptr;
   reply.value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                       result, &error);
+                                                                      result, &error);
   if (error) {
     reply.error = error->message;
     g_error_free(error);
@@ -98,14 +98,14 @@ NodeRef ScriptResult::Node() const {
 ScriptResult ScriptBridge::Call(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
-  webkit_web_view_call_async_javascript_function(
-      view_, kCallBody, -1, Arguments(Sanitised(args)), kWorld, nullptr, nullptr, OnFinished,
-      new std::shared_ptr<Reply>(reply));
+  webkit_web_view_call_async_javascript_function(view_, kCallBody, -1, Arguments(Sanitised(args)),
+                                                 kWorld, nullptr, nullptr, OnFinished,
+                                                 new std::shared_ptr<Reply>(reply));
   {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_))
-      throw dom::Error(dom::E_FAIL, "The page did not answer within " +
-                                        std::to_string(limit_.count()) + " ms.");
+      throw dom::Error(dom::E_FAIL,
+                       "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
   return ScriptResult(std::exchange(reply->value, nullptr));

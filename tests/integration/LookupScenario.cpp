@@ -42,12 +42,11 @@ Messages::Messages() {
 Messages::~Messages() { ui::SetMessageHook({}); }
 
 FormState StateOf(TMainForm& form) {
-  return {form.Image1.get_visible(),      form.kaptcha.get_visible(),
-          form.bCropKaptcha.get_visible(), form.Verifica.get_sensitive(),
-          form.CIF.get_sensitive(),        form.NewButton.get_sensitive(),
-          form.Image2.get_visible(),       form.Timer1.Enabled(),
-          form.Timer2.Enabled(),           form.CIF.get_text(),
-          form.kaptcha.get_text(),         form.ClientHeight()};
+  return {
+      form.Image1.get_visible(),     form.kaptcha.get_visible(), form.bCropKaptcha.get_visible(),
+      form.Verifica.get_sensitive(), form.CIF.get_sensitive(),   form.NewButton.get_sensitive(),
+      form.Image2.get_visible(),     form.Timer1.Enabled(),      form.Timer2.Enabled(),
+      form.CIF.get_text(),           form.kaptcha.get_text(),    form.ClientHeight()};
 }
 
 }  // namespace lookup_testing

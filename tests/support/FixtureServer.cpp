@@ -70,12 +70,15 @@ void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* 
   if (page->second.delayMs > 0) {
     soup_server_message_pause(message);
     g_object_ref(message);
-    g_timeout_add(page->second.delayMs, [](gpointer data) {
-      auto* paused = static_cast<SoupServerMessage*>(data);
-      soup_server_message_unpause(paused);
-      g_object_unref(paused);
-      return G_SOURCE_REMOVE;
-    }, message);
+    g_timeout_add(
+        page->second.delayMs,
+        [](gpointer data) {
+          auto* paused = static_cast<SoupServerMessage*>(data);
+          soup_server_message_unpause(paused);
+          g_object_unref(paused);
+          return G_SOURCE_REMOVE;
+        },
+        message);
   }
 }
 

@@ -20,8 +20,8 @@ int WindowPid(Display* display, Window window) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   int pid = 0;
-  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
       data && count == 1)
     pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
   if (data) XFree(data);
@@ -38,8 +38,7 @@ std::string WindowTitle(Display* display, Window window) {
 
 bool Mapped(Display* display, Window window) {
   XWindowAttributes attributes;
-  return XGetWindowAttributes(display, window, &attributes) &&
-         attributes.map_state == IsViewable;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ WindowBox XDisplay::Geometry(unsigned long id) {
 }
 
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
   if (!image) throw std::runtime_error("cannot read the screen");
   ScreenPixels pixels{width, height, {}};
   pixels.rgb.reserve(static_cast<std::size_t>(width) * height);

@@ -1,7 +1,6 @@
 // The handler guard: errors reach the default handler, and handlers arriving during a call wait.
-#include <gtest/gtest.h>
-
 #include <glibmm/main.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>

@@ -13,8 +13,7 @@ namespace {
 
 // A label longer than 63 characters: the resolver cannot even form a query for it, so the
 // lookup fails on this machine without asking any name server.
-const std::string kUnresolvableUrl =
-    "http://" + std::string(64, 'x') + ".invalid/kaptcha.jpg";
+const std::string kUnresolvableUrl = "http://" + std::string(64, 'x') + ".invalid/kaptcha.jpg";
 
 using namespace std::chrono_literals;
 using testing_support::RawHttpServer;
