@@ -7,10 +7,6 @@
 
 namespace {
 
-// The browser control's command group; its command 1 opens the find dialog.
-constexpr dom::Guid kBrowserCommandGroup = {
-    0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
-constexpr std::uint32_t kFindCommand = 1;
 constexpr std::uint32_t kExecDoDefault = 0;
 
 const char* const kReadLabel = "Field : \"cod\", value:";
@@ -24,7 +20,7 @@ void ShowFindDialog(dom::Browser& browser) {
   try {
     std::shared_ptr<dom::CommandTarget> target;
     dom::QueryInterface(browser.Document(), target);
-    if (target) target->Exec(kBrowserCommandGroup, kFindCommand, kExecDoDefault);
+    if (target) target->Exec(dom::kBrowserCommandGroup, dom::kFindCommand, kExecDoDefault);
   } catch (...) {
   }
 }

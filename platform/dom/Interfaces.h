@@ -118,6 +118,11 @@ struct Guid {
   bool operator==(const Guid&) const = default;
 };
 
+// The browser control's command group; its command 1 opens the control's find dialog.
+inline constexpr Guid kBrowserCommandGroup = {
+    0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
+inline constexpr std::uint32_t kFindCommand = 1;
+
 class CommandTarget : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::CommandTarget;

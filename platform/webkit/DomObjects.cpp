@@ -6,9 +6,6 @@
 namespace webkit {
 namespace {
 
-// The find command of the browser's own command group.
-constexpr dom::Guid kBrowserCommandGroup = {
-    0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
 constexpr dom::HRESULT kCommandNotSupported = static_cast<dom::HRESULT>(0x80040100);
 
 std::u16string Wide(const ScriptResult& result) { return dom::ToWide(result.String()); }
@@ -36,7 +33,8 @@ dom::ObjectPtr WkDocument::body() { return Wrap(Call("body").Node()); }
 dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(core_, doc_); }
 
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {
-  if (!(group == kBrowserCommandGroup) || commandId != 1 || !core_->showFindDialog)
+  if (!(group == dom::kBrowserCommandGroup) || commandId != dom::kFindCommand ||
+      !core_->showFindDialog)
     return kCommandNotSupported;
   core_->showFindDialog();
   return dom::S_OK;
