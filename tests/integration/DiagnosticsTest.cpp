@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "FixtureServer.h"
+#include "FormOnFixtures.h"
 #include "Main.h"
 #include "dom/Strings.h"
 #include "ui/MessageBox.h"
@@ -42,30 +42,14 @@ const char* const kSvgPage =
 
 const std::string kLabel = "Field : \"cod\", value:";
 
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public FormOnFixtures {
  protected:
   void SetUp() override {
     server_.Add("/agenticod.html", kLookupPage);
     server_.Add("/filled.html", kFilledPage);
     server_.Add("/other.html", kOtherPage);
     server_.Add("/image.svg", kSvgPage, "image/svg+xml");
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
-    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
-    // The window's creation waits for an interactive page; the tests want it complete.
-    form_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
-                              std::chrono::milliseconds(10000)));
-  }
-  void TearDown() override {
-    form_.reset();
-    ui::SetMessageHook({});
-  }
-
-  void Load(const std::string& path) {
-    form_->WebBrowser1.Navigate(dom::ToWide(server_.Url(path)));
-    ASSERT_TRUE(ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
-                              std::chrono::milliseconds(10000)))
-        << path;
+    StartForm();
   }
   // Clicks go through the window's handler guard, as a user's would.
   Gtk::Button& ButtonOf(char which) {
@@ -92,10 +76,6 @@ class Diagnostics : public ::testing::Test {
     form_->ReadFieldValue(1, field, value);
     return value;
   }
-
-  FixtureServer server_;
-  std::vector<ui::MessageRecord> messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(Diagnostics, CommandsLeaveTheseLinesInTheMemo) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FixtureServer.h"
+#include "FormOnFixtures.h"
 #include "Main.h"
 #include "dom/Strings.h"
 #include "ui/MessageBox.h"
@@ -88,7 +88,7 @@ const char* const kLiteralTail = "</body></html>";
 
 std::string Literal(const std::string& extra) { return kLiteralHead + extra + kLiteralTail; }
 
-class FormFields : public ::testing::Test {
+class FormFields : public FormOnFixtures {
  protected:
   void SetUp() override {
     server_.Add("/agenticod.html", kLookupPage);
@@ -107,26 +107,11 @@ class FormFields : public ::testing::Test {
     server_.Add(
         "/control-tree.html",
         Literal("<script>document.body.appendChild(document.createElement('b'));</script>"));
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
-    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
-    // The window's creation waits for an interactive page; the tests want it complete.
-    form_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
-                              std::chrono::milliseconds(10000)));
+    StartForm();
   }
   void TearDown() override {
-    form_.reset();
-    ui::SetMessageHook({});
+    FormOnFixtures::TearDown();
     EXPECT_TRUE(messages_.empty()) << messages_.front().text;
-  }
-
-  void Load(const std::string& path) {
-    form_->WebBrowser1.Navigate(dom::ToWide(server_.Url(path)));
-    ASSERT_TRUE(WaitComplete()) << path;
-  }
-  bool WaitComplete() {
-    return ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
-                         std::chrono::milliseconds(10000));
   }
   std::u16string DocumentUrl() {
     return dom::As<dom::Document>(form_->WebBrowser1.Document())->URL();
@@ -149,10 +134,6 @@ class FormFields : public ::testing::Test {
     if (dom::QueryInterface(element, area) == dom::S_OK) return dom::ToAnsi(area->value());
     return "(no field)";
   }
-
-  FixtureServer server_;
-  std::vector<ui::MessageRecord> messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 std::map<std::string, std::string> DecodeForm(const std::string& body) {

@@ -1,0 +1,44 @@
+// A real window whose browser loads fixture pages from an in-process server, with message
+// boxes captured instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FixtureServer.h"
+#include "Main.h"
+#include "dom/Strings.h"
+#include "ui/MessageBox.h"
+#include "ui/MessagePump.h"
+
+class FormOnFixtures : public ::testing::Test {
+ protected:
+  // Call once the pages are added: points the program at the server and creates the window.
+  void StartForm() {
+    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
+    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
+    form_ = std::make_unique<TMainForm>();
+    // The window's creation waits for an interactive page; the tests want it complete.
+    ASSERT_TRUE(WaitComplete());
+  }
+  void TearDown() override {
+    form_.reset();
+    ui::SetMessageHook({});
+  }
+  void Load(const std::string& path) {
+    form_->WebBrowser1.Navigate(dom::ToWide(server_.Url(path)));
+    ASSERT_TRUE(WaitComplete()) << path;
+  }
+  bool WaitComplete() {
+    return ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
+                         std::chrono::milliseconds(10000));
+  }
+
+  testing_support::FixtureServer server_;
+  std::vector<ui::MessageRecord> messages_;
+  std::unique_ptr<TMainForm> form_;
+};
