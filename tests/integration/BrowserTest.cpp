@@ -74,3 +74,20 @@ TEST(BrowserControl, PageScriptsCannotReachTheControlsHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused connection still ends the wait: the engine shows its own error page, which is no
+// lookup page (another address, no forms).
+TEST(BrowserControl, ARefusedConnectionEndsInAPageWithoutForms) {
+  BrowserHarness harness;
+  const std::u16string url = u"http://127.0.0.1:1/agenticod.html?pagina=domenii";
+  harness.browser.Navigate(url);
+  ASSERT_TRUE(harness.WaitComplete(10000));
+  auto doc = dom::As<dom::Document>(harness.browser.Document());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(dom::As<dom::ElementCollection>(doc->forms())->length(), 0);
+  EXPECT_NE(doc->URL(), url);
+}
+
+}  // namespace
