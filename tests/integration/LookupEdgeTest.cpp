@@ -85,4 +85,26 @@ TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
   EXPECT_TRUE(server.Posts().empty());
 }
 
+TEST_F(Edge, WithoutADocumentTheCaptchaStepEndsAndTheSubmissionSaysSo) {
+  // The lookup page never answers, so the browser never gets a document.
+  server.Stall("/agenticod.html");
+  setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
+  RunScenario({}, [&](TMainForm& form) {
+    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+    ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
+    messages.shown.clear();  // the start-up wait's own report
+    Click(form.bCropKaptcha);
+    EXPECT_FALSE(form.bCropKaptcha.get_visible());
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(messages.shown.empty());
+
+    form.Verifica.set_sensitive(true);
+    Click(form.Verifica);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The browser holds no page.");
+    EXPECT_TRUE(form.NewButton.get_sensitive());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  });
+}
+
 }  // namespace
