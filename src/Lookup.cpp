@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kClientHeightWithResult = 766;
-constexpr int kImage2Height = 700;
-
 const char* const kHelpText =
     "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r"
     "\r"
@@ -100,7 +97,7 @@ void TMainForm::Button8Click() {
   if (!step.Entered()) return;
   const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
   Image2.show();
-  SetClientHeight(kClientHeightWithResult);
+  SetClientHeight(kLaidOutClientHeight);
   CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
              ResultRegion.H);
   Image2.Repaint();

@@ -87,6 +87,10 @@ class TMainForm : public Gtk::Window {
   void Button6Click();
   void BitBtn1Click();
 
+  // Client height as laid out (the result shown) and the result box's share of it.
+  static constexpr int kLaidOutClientHeight = 766;
+  static constexpr int kImage2Height = 700;
+
   int ClientWidth() const { return client_.Width(); }
   int ClientHeight() const { return client_.Height(); }
   void SetClientHeight(int height);

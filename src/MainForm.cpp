@@ -19,8 +19,6 @@ std::int32_t CaptchaTrimLeft = 1;
 namespace {
 
 constexpr int kClientWidth = 552;
-constexpr int kClientHeight = 766;
-constexpr int kImage2Height = 700;
 
 const char* const kStyle = R"CSS(
 * { font-family: "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", sans-serif;
@@ -67,7 +65,7 @@ void DetectPlatform() {
 }
 
 TMainForm::TMainForm()
-    : WebBrowser1(settings::ScriptTimeout()), client_(kClientWidth, kClientHeight) {
+    : WebBrowser1(settings::ScriptTimeout()), client_(kClientWidth, kLaidOutClientHeight) {
   set_title(ui::Title());
   set_resizable(false);
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);

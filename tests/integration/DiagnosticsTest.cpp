@@ -16,7 +16,6 @@
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
 
-using testing_support::FixtureServer;
 
 namespace {
 
@@ -208,17 +207,13 @@ TEST_F(Diagnostics, FindDialogOnADocumentWithoutCommandTargetDoesNothing) {
 }
 
 // Without a document, the commands answer as for a page without forms, and say nothing.
-TEST(DiagnosticsWithoutDocument, CommandsFindNothing) {
-  FixtureServer server;
-  server.Stall("/agenticod.html");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
-  std::vector<ui::MessageRecord> messages;
-  ui::SetMessageHook([&](const ui::MessageRecord& m) { messages.push_back(m); });
-  TMainForm form;
-  unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
-  ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
-  messages.clear();  // the start-up wait's own report
+class DiagnosticsWithoutDocument : public FormOnFixtures {
+ protected:
+  void SetUp() override { StartFormWithoutDocument(); }
+};
+
+TEST_F(DiagnosticsWithoutDocument, CommandsFindNothing) {
+  TMainForm& form = *form_;
   struct Case {
     Gtk::Button& button;
     NameList lines;
@@ -234,8 +229,7 @@ TEST(DiagnosticsWithoutDocument, CommandsFindNothing) {
     EXPECT_EQ(form.Memo1.Lines(), c.lines);
   }
   EXPECT_FALSE(form.WebBrowser1.FindDialogOpen());
-  EXPECT_TRUE(messages.empty());
-  ui::SetMessageHook({});
+  EXPECT_TRUE(messages_.empty());
 }
 
 // The guarded region of ShowFindDialog, on a browser whose calls fail where a test says.

@@ -15,7 +15,6 @@
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
 
-using testing_support::FixtureServer;
 
 namespace {
 
@@ -358,30 +357,24 @@ TEST_F(FormFields, TheRunDetectorSeesWhatThePageDoes) {
 }
 
 // With no document at all the operations answer as for a page without forms.
-TEST(FormFieldsWithoutDocument, FindNothingAndListNothing) {
-  FixtureServer server;
-  server.Stall("/agenticod.html");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
-  std::vector<ui::MessageRecord> messages;
-  ui::SetMessageHook([&](const ui::MessageRecord& m) { messages.push_back(m); });
-  {
-    TMainForm form;
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
-    ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
-    EXPECT_EQ(form.GetFormByIndex(0, nullptr), nullptr);
-    std::string value = "untouched";
-    EXPECT_NO_THROW(form.WriteFieldValue(1, "cod", "x"));
-    form.ReadFieldValue(1, "cod", value);
-    EXPECT_EQ(value, "untouched");
-    EXPECT_NO_THROW(form.SubmitForm(1));
-    EXPECT_TRUE(form.ListFormFieldNames("codfiscalForm").empty());
-    EXPECT_TRUE(ListFormNames(nullptr).empty());
-  }
-  ui::SetMessageHook({});
+class FormFieldsWithoutDocument : public FormOnFixtures {
+ protected:
+  void SetUp() override { StartFormWithoutDocument(); }
+};
+
+TEST_F(FormFieldsWithoutDocument, FindNothingAndListNothing) {
+  EXPECT_EQ(form_->GetFormByIndex(0, nullptr), nullptr);
+  std::string value = "untouched";
+  EXPECT_NO_THROW(form_->WriteFieldValue(1, "cod", "x"));
+  form_->ReadFieldValue(1, "cod", value);
+  EXPECT_EQ(value, "untouched");
+  EXPECT_NO_THROW(form_->SubmitForm(1));
+  EXPECT_TRUE(form_->ListFormFieldNames("codfiscalForm").empty());
+  EXPECT_TRUE(ListFormNames(nullptr).empty());
+  EXPECT_TRUE(messages_.empty());
   // Only the start-up wait reported that the page did not come.
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("did not load"), std::string::npos);
+  ASSERT_EQ(startupMessages_.size(), 1u);
+  EXPECT_NE(startupMessages_[0].text.find("did not load"), std::string::npos);
 }
 
 }  // namespace

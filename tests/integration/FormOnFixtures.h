@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FixtureServer.h"
@@ -19,11 +20,19 @@ class FormOnFixtures : public ::testing::Test {
  protected:
   // Call once the pages are added: points the program at the server and creates the window.
   void StartForm() {
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
-    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
-    form_ = std::make_unique<TMainForm>();
+    CreateForm();
     // The window's creation waits for an interactive page; the tests want it complete.
     ASSERT_TRUE(WaitComplete());
+  }
+  // A window whose browser never gets a document: the lookup page never answers. Only the
+  // start-up wait's report is kept in `startupMessages_`.
+  void StartFormWithoutDocument() {
+    server_.Stall("/agenticod.html");
+    setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
+    CreateForm();
+    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+    ASSERT_EQ(form_->WebBrowser1.Document(), nullptr);
+    startupMessages_ = std::exchange(messages_, {});
   }
   void TearDown() override {
     form_.reset();
@@ -33,6 +42,11 @@ class FormOnFixtures : public ::testing::Test {
     form_->WebBrowser1.Navigate(dom::ToWide(server_.Url(path)));
     ASSERT_TRUE(WaitComplete()) << path;
   }
+  void CreateForm() {
+    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
+    ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
+    form_ = std::make_unique<TMainForm>();
+  }
   bool WaitComplete() {
     return ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
                          std::chrono::milliseconds(10000));
@@ -40,5 +54,6 @@ class FormOnFixtures : public ::testing::Test {
 
   testing_support::FixtureServer server_;
   std::vector<ui::MessageRecord> messages_;
+  std::vector<ui::MessageRecord> startupMessages_;
   std::unique_ptr<TMainForm> form_;
 };

@@ -22,6 +22,22 @@ const char* const kSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='50' "
     "height='50'/></svg>";
 
+// On a page that is no lookup page, the captcha step ends quietly and enables nothing; a
+// submission forced anyway fails with one message and leaves the way back open. Returns it.
+ui::MessageRecord ExpectNoLookupAndAFailedSubmission(TMainForm& form, Messages& messages) {
+  Click(form.bCropKaptcha);
+  EXPECT_FALSE(form.bCropKaptcha.get_visible());
+  EXPECT_FALSE(form.Verifica.get_sensitive());
+  EXPECT_TRUE(messages.shown.empty());
+
+  form.Verifica.set_sensitive(true);
+  Click(form.Verifica);
+  EXPECT_TRUE(form.NewButton.get_sensitive());
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_EQ(messages.shown.size(), 1u);
+  return messages.shown.empty() ? ui::MessageRecord{} : messages.shown.back();
+}
+
 class Edge : public ::testing::Test {
  protected:
   void SetUp() override { setenv("PELVORIK_HOST", server.Host().c_str(), 1); }
@@ -69,18 +85,7 @@ TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
   RunScenario({}, [&](TMainForm& form) {
     form.WebBrowser1.Navigate(dom::ToWide(server.Url("/picture.svg")));
     ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
-    Click(form.bCropKaptcha);
-    EXPECT_FALSE(form.bCropKaptcha.get_visible());
-    EXPECT_FALSE(form.Verifica.get_sensitive());
-    EXPECT_TRUE(messages.shown.empty());
-
-    form.Verifica.set_sensitive(true);
-    Click(form.Verifica);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].icon, ui::Icon::Error);
-    // The way back: the retry step is open.
-    EXPECT_TRUE(form.NewButton.get_sensitive());
-    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).icon, ui::Icon::Error);
   });
   EXPECT_TRUE(server.Posts().empty());
 }
@@ -93,17 +98,8 @@ TEST_F(Edge, WithoutADocumentTheCaptchaStepEndsAndTheSubmissionSaysSo) {
     unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
     ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
     messages.shown.clear();  // the start-up wait's own report
-    Click(form.bCropKaptcha);
-    EXPECT_FALSE(form.bCropKaptcha.get_visible());
-    EXPECT_FALSE(form.Verifica.get_sensitive());
-    EXPECT_TRUE(messages.shown.empty());
-
-    form.Verifica.set_sensitive(true);
-    Click(form.Verifica);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "The browser holds no page.");
-    EXPECT_TRUE(form.NewButton.get_sensitive());
-    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).text,
+              "The browser holds no page.");
   });
 }
 
