@@ -1,0 +1,12 @@
+# The install tree and the Debian package of this build, checked with Debian's own tools.
+add_test(NAME Install.EveryFileInPlaceAndValid
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallTest.sh ${CMAKE_BINARY_DIR} ${PELVORIK_APP_ID})
+set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES LABELS package)
+
+# A package is made from the Release build; a sanitizer build is no program to ship.
+if(NOT PELVORIK_SANITIZE)
+  add_test(NAME Package.BuiltCheckedAndUnpacked
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
+endif()
