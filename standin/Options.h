@@ -13,6 +13,7 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   bool stall = false;       // answer pages hold a picture that never finishes loading
+  bool logSubmissions = false;  // each lookup submission as a line on stdout
 };
 
 struct ParsedOptions {

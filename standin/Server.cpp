@@ -16,6 +16,7 @@ namespace {
 struct ServerState {
   Site site;
   int delayMs;
+  bool logSubmissions;
 };
 
 // An answer held back for a while. The client may go away first: then libsoup finishes the
@@ -91,7 +92,12 @@ void Delay(SoupServerMessage* message, int delayMs) {
 void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query,
             gpointer data) {
   auto* state = static_cast<ServerState*>(data);
-  const Response response = state->site.Answer(ReadRequest(message, path, query));
+  const Request request = ReadRequest(message, path, query);
+  if (state->logSubmissions && Site::IsSubmission(request)) {
+    std::printf("%s\n", Site::SubmissionLine(request).c_str());
+    std::fflush(stdout);
+  }
+  const Response response = state->site.Answer(request);
   if (response.stall) {
     // Paused for good; libsoup drops the message when the client disconnects.
     soup_server_message_pause(message);
@@ -109,7 +115,7 @@ gboolean OnStopSignal(gpointer loop) {
 }  // namespace
 
 int Serve(const Options& options) {
-  ServerState state{Site(options), options.delayMs};
+  ServerState state{Site(options), options.delayMs, options.logSubmissions};
   SoupServer* server = soup_server_new("server-header", "pelvorik-standin ", nullptr);
   soup_server_add_handler(server, nullptr, Handle, &state, nullptr);
 

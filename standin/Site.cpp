@@ -49,8 +49,7 @@ Response Site::Answer(const Request& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   const std::string page = Field(request.query, "pagina");
   if (request.path == kLookupPath && get && page == kLookupPage) return Lookup(request);
-  if (request.path == kLookupPath && request.method == "POST" && page == kAnswerPage)
-    return Result(request);
+  if (IsSubmission(request)) return Result(request);
   if (request.path == kCaptchaPath && get) return Captcha(request);
   if (request.path == kStallPath && get && options_.stall) {
     Response response;
@@ -58,6 +57,21 @@ Response Site::Answer(const Request& request) {
     return response;
   }
   return Html(NotFoundPage(request.path), 404);
+}
+
+bool Site::IsSubmission(const Request& request) {
+  return request.path == kLookupPath && request.method == "POST" &&
+         Field(request.query, "pagina") == kAnswerPage;
+}
+
+std::string Site::SubmissionLine(const Request& request) {
+  // The value is the client's; control characters must not break the line or the terminal.
+  std::string line = "submitted cod=";
+  for (const char c : Field(request.form, "cod")) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  return line;
 }
 
 std::string Site::EnsureSession(const Request& request, Response& response) {

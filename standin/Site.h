@@ -35,6 +35,10 @@ class Site {
  public:
   explicit Site(Options options);
   Response Answer(const Request& request);
+  // A submission of the lookup form, which the site answers with a result page.
+  static bool IsSubmission(const Request& request);
+  // The line that --log-submissions prints for it: "submitted cod=VALUE".
+  static std::string SubmissionLine(const Request& request);
 
  private:
   // The request's session, created (with a cookie on the response) when it has none the site

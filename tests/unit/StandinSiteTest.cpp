@@ -177,6 +177,14 @@ TEST(StandinSite, EverythingElseIsNotFound) {
   EXPECT_EQ(site.Answer(wrongMethod).status, 404);
 }
 
+TEST(StandinSite, NamesEachSubmissionInOneLine) {
+  EXPECT_TRUE(Site::IsSubmission(Post("12345674", "AB12C", "")));
+  EXPECT_FALSE(Site::IsSubmission(Get("/agenticod.html", "domenii")));
+  EXPECT_FALSE(Site::IsSubmission(Get("/kaptcha.jpg")));
+  EXPECT_EQ(Site::SubmissionLine(Post("12345674", "", "")), "submitted cod=12345674");
+  EXPECT_EQ(Site::SubmissionLine(Post("1\n2\x1b", "", "")), "submitted cod=1?2?");
+}
+
 TEST(StandinSessions, ForgetsTheOldestBeyondCapacity) {
   standin::Sessions sessions(2);
   sessions.Create("a", "1");
@@ -200,7 +208,7 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed =
       standin::ParseOptions({"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form",
-                             "--delay-ms", "250", "--stall"});
+                             "--delay-ms", "250", "--stall", "--log-submissions"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -208,11 +216,13 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.oneForm);
   EXPECT_EQ(parsed.options.delayMs, 250);
   EXPECT_TRUE(parsed.options.stall);
+  EXPECT_TRUE(parsed.options.logSubmissions);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
   EXPECT_EQ(defaults.options.port, 0);
   EXPECT_TRUE(defaults.options.captcha);
+  EXPECT_FALSE(defaults.options.logSubmissions);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -224,6 +234,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--delay-ms", "-1"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
+                                             {"--log-submissions=yes"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
