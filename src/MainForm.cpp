@@ -26,7 +26,7 @@ const char* const kStyle = R"CSS(
 button { min-height: 0; min-width: 0; padding: 0 2px; }
 entry { min-height: 0; padding: 0 3px; }
 #Panel1 { background-color: #ffffff; }
-#Panel2 { background-color: @theme_bg_color; border: 1px solid; border-color: #ffffff #a0a0a0 #a0a0a0 #ffffff; }
+#Panel2 { background-color: @theme_bg_color; }
 #kaptcha, #CIF { font-size: 16px; background: rgb(229, 229, 229); }
 #Help { font-size: 16px; font-weight: bold; }
 #Help.webdings { font-family: "Webdings"; }

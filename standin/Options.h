@@ -7,12 +7,12 @@
 namespace standin {
 
 struct Options {
-  int port = 0;             // 0: any free port
-  std::string captchaCode;  // empty: a new random code for every picture
-  bool captcha = true;      // false: the lookup form has no captcha field and nothing checks it
-  bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
-  int delayMs = 0;          // every answer waits this long
-  bool stall = false;       // answer pages hold a picture that never finishes loading
+  int port = 0;                 // 0: any free port
+  std::string captchaCode;      // empty: a new random code for every picture
+  bool captcha = true;          // false: the lookup form has no captcha field and nothing checks it
+  bool oneForm = false;         // true: the lookup page holds only the fiscal-code form
+  int delayMs = 0;              // every answer waits this long
+  bool stall = false;           // answer pages hold a picture that never finishes loading
   bool logSubmissions = false;  // each lookup submission as a line on stdout
 };
 

@@ -19,7 +19,8 @@ namespace {
 class RuntimeDir {
  public:
   RuntimeDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "pelvorik-wayland-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "pelvorik-wayland-XXXXXX").string();
     if (mkdtemp(templ.data())) path_ = templ;
   }
   ~RuntimeDir() {

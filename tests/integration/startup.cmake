@@ -19,3 +19,8 @@ target_compile_definitions(wayland_tests PRIVATE WESTON_PATH="${WESTON_PATH}"
   STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>" PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
 add_dependencies(wayland_tests pelvorik pelvorik-standin)
 gtest_discover_tests(wayland_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS wayland)
+
+add_executable(look_tests ${CMAKE_CURRENT_LIST_DIR}/LookTest.cpp)
+target_link_libraries(look_tests PRIVATE gtk_test_main pelvorik_app)
+# Reads the screen where every test window opens, so it runs alone.
+gtest_discover_tests(look_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
