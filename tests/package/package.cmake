@@ -10,3 +10,15 @@ if(NOT PELVORIK_SANITIZE)
                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
 endif()
+
+# The README's screenshots can still be made: the script drives this build on the test display.
+if(NOT PELVORIK_SANITIZE)
+  add_test(NAME Screenshots.BothWindowsCaptured
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ScreenshotsTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display RUN_SERIAL TRUE)
+endif()
+
+add_test(NAME Settings.EachDocumentedInHelpManualAndReadme
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
+                 $<TARGET_FILE:pelvorik>)
