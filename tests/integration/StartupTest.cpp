@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -36,14 +35,16 @@ struct Observed {
   int redPixels = -1;
 };
 
-// Runs the program with `args`, looks at the shown window once it has settled, then closes it.
-Observed RunAndObserve(const std::vector<std::string>& args) {
+// Runs the program with `args` and `settings`, looks at the shown window once it has settled,
+// then closes it.
+Observed RunAndObserve(const std::vector<std::string>& args, const Settings& settings) {
   std::vector<std::string> storage{"pelvorik"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   Observed seen;
-  const int status = RunPelvorik(static_cast<int>(argv.size()), argv.data(), [&](TMainForm& form) {
+  const int status = RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings,
+                                 [&](TMainForm& form) {
     form.CIF.signal_draw().connect(
         [&](const Cairo::RefPtr<Cairo::Context>&) {
           seen.cifTextsDrawn.insert(form.CIF.get_text());
@@ -75,12 +76,13 @@ class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.Add("/agenticod.html", kRedPage);
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
+    settings_.site = server_.Url("");
     ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
   }
   void TearDown() override { ui::SetMessageHook({}); }
 
   FixtureServer server_;
+  Settings settings_;
   std::vector<ui::MessageRecord> messages_;
 };
 
@@ -91,7 +93,7 @@ TEST_F(Startup, ShowsTheShrunkWindowWithTheFirstArgument) {
   };
   for (const Case& c : std::vector<Case>{{{}, ""}, {{"123"}, "123"}, {{"123", "456"}, "123"}}) {
     SCOPED_TRACE(c.cif);
-    const Observed seen = RunAndObserve(c.args);
+    const Observed seen = RunAndObserve(c.args, settings_);
     EXPECT_EQ(seen.cif, c.cif);
     EXPECT_EQ(seen.initialCif, c.cif);
     EXPECT_EQ(seen.cifTextsDrawn.count("000000000"), 0u);
@@ -147,7 +149,7 @@ TEST_F(Startup, LaysOutEveryControl) {
       {&TMainForm::Button6, "Button6"},     {&TMainForm::BitBtn1, "Get kaptcha"},
       {&TMainForm::Button7, "Button7"},     {&TMainForm::Button8, "Afiseaza"}};
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), [&](TMainForm& form) {
+  RunPelvorik(1, argv.data(), settings_, [&](TMainForm& form) {
     EXPECT_EQ(form.Timer1.Interval(), 2000);
     EXPECT_FALSE(form.Timer1.Enabled());
     EXPECT_EQ(form.Timer2.Interval(), 2000);
@@ -203,11 +205,10 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   socklen_t length = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  setenv("PELVORIK_HOST", host.c_str(), 1);
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "1500", 1);
+  settings_.site = "http://" + host;
+  settings_.loadTimeout = std::chrono::milliseconds(1500);
 
-  const Observed seen = RunAndObserve({"123"});
-  unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  const Observed seen = RunAndObserve({"123"}, settings_);
   close(listener);
 
   ASSERT_EQ(messages_.size(), 1u);
