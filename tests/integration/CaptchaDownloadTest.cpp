@@ -16,6 +16,7 @@
 #include "FixtureServer.h"
 #include "Main.h"
 #include "RawHttpServer.h"
+#include "TlsServer.h"
 #include "XDisplay.h"
 #include "jpeg/Jpeg.h"
 #include "ui/MessageBox.h"
@@ -315,13 +316,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST_F(CaptchaDownload, SendsOnlyTheRequestLineHostAcceptAndUserAgent) {
-  RawHttpServer server;
-  ASSERT_TRUE(server.Start(RawHttpServer::Answer(Http("200 OK", "", kCaptcha))));
-  ClickFor("http://" + HostOf(server));
-  EXPECT_EQ(server.LastRequest(), "GET /kaptcha.jpg HTTP/1.1\r\nHost: " + HostOf(server) +
-                                      "\r\nAccept: text/html, */*\r\n"
-                                      "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n");
-  EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+  // The site may sit under a path prefix; the picture is found below it.
+  for (const std::string prefix : {"", "/apps"}) {
+    SCOPED_TRACE(prefix);
+    RawHttpServer server;
+    ASSERT_TRUE(server.Start(RawHttpServer::Answer(Http("200 OK", "", kCaptcha))));
+    ClickFor("http://" + HostOf(server) + prefix);
+    EXPECT_EQ(server.LastRequest(),
+              "GET " + prefix + "/kaptcha.jpg HTTP/1.1\r\nHost: " + HostOf(server) +
+                  "\r\nAccept: text/html, */*\r\n"
+                  "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n");
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+  }
+}
+
+// Over https the server's certificate is checked against the system's store: one that no
+// trusted authority signed fails the download like any other failure.
+TEST_F(CaptchaDownload, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  testing_support::TlsServer server(kCaptcha);
+  try {
+    net::HttpGet(server.Origin() + "/kaptcha.jpg", Form().IdHTTP1, 5000);
+    ADD_FAILURE() << "the download succeeded";
+  } catch (const net::Error& error) {
+    EXPECT_NE(std::string(error.what()).find("certificate was refused"), std::string::npos)
+        << error.what();
+  }
+  ClickFor(server.Origin());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "Image was not found");
+  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Previous()));
 }
 
 TEST_F(CaptchaDownload, ShowsTheMiddleOfALargerPictureUnscaled) {

@@ -233,4 +233,45 @@ TEST(Lookup, ARetryThatCannotLoadEndsInAMessageAndCanBeTriedAgain) {
   });
 }
 
+// The site under a path prefix, named as a whole address: the captcha, the answer under the
+// same prefix and the retry.
+TEST(Lookup, AWholeLookupOnASiteUnderAPathPrefix) {
+  Standin site({"--captcha-code", kCode}, "/apps");
+  ASSERT_EQ(site.settings.LookupPageUrl(),
+            dom::ToWide("http://" + site.Host() + "/apps/agenticod.html?pagina=domenii"));
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl(site.settings));
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
+    EXPECT_TRUE(form.Image2.get_visible());
+    Click(form.NewButton);
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// A page that lays its captcha out elsewhere, with other content where the fixed band looks:
+// the box shows the captcha the page asks for, not what the band holds.
+TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
+  Standin site({"--captcha-code", kCode, "--layout", "moved"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    ASSERT_TRUE(form.Image1.get_visible());
+    const gfx::Bitmap served = ServedCaptcha(site.settings);
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), served));
+    // The band alone would have shown something else.
+    gfx::Bitmap band;
+    ExtractCaptcha(CapturePageScaled(form.WebBrowser1, 1.0), band);
+    EXPECT_FALSE(SamePicture(band, served));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
 }  // namespace

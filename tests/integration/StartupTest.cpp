@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FixtureServer.h"
+#include "TlsServer.h"
 #include "Main.h"
 #include "Program.h"
 #include "XDisplay.h"
@@ -219,6 +220,55 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
                 "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
   // The window came up all the same, with the fiscal code, ready for the user.
   EXPECT_EQ(seen.cif, "123");
+  EXPECT_TRUE(seen.timer2);
+}
+
+// A setting that cannot be used stops the creation handler where the lookup page's address is
+// first needed, with a message naming the variable; the window comes up all the same.
+TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"PELVORIK_SITE", "ftp://127.0.0.1/apps",
+                "PELVORIK_SITE cannot be used: its scheme must be http or https."},
+           Case{"PELVORIK_LOAD_TIMEOUT_MS", "soon",
+                "PELVORIK_LOAD_TIMEOUT_MS cannot be used: it must be a positive whole number of "
+                "milliseconds, at most 2147483647."},
+       }) {
+    SCOPED_TRACE(c.variable);
+    const std::string site = server_.Url("");
+    const Settings settings = ReadSettings([&](const char* name) -> const char* {
+      if (std::string(name) == c.variable) return c.value;
+      return std::string(name) == "PELVORIK_SITE" ? site.c_str() : nullptr;
+    });
+    messages_.clear();
+    const Observed seen = RunAndObserve({"123"}, settings);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, c.message);
+    EXPECT_EQ(messages_[0].caption, "Tarvendo");
+    EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
+    // The rest of the handler was skipped: nothing loaded, the result box still laid out.
+    EXPECT_TRUE(seen.image2Visible);
+    EXPECT_EQ(seen.cif, "123");
+    EXPECT_TRUE(seen.timer2);
+  }
+}
+
+// A page over https whose certificate no trusted authority signed is not shown; the user is told
+// which page and why, instead of finding a blank.
+TEST_F(Startup, AnHttpsPageWithAnUntrustedCertificateIsRefusedWithAMessage) {
+  testing_support::TlsServer tls(kRedPage);
+  settings_.site = tls.Origin() + "/apps";
+  const Observed seen = RunAndObserve({"123"}, settings_);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "The page " + tls.Origin() +
+                                   "/apps/agenticod.html?pagina=domenii was not loaded: its "
+                                   "certificate was refused (it is not signed by a trusted "
+                                   "authority).");
+  EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
   EXPECT_TRUE(seen.timer2);
 }
 
