@@ -184,8 +184,8 @@ void TMainForm::FormCreate() {
   settings_.Check();
   const std::u16string url = settings_.LookupPageUrl();
   WebBrowser1.Navigate(url);
-  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
-                 settings_.loadTimeout, "The page " + dom::ToAnsi(url) + " did not load");
+  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; }, settings_.loadTimeout,
+                 "The page " + dom::ToAnsi(url) + " did not load");
   Image2.hide();
   SetClientHeight(ClientHeight() - kImage2Height);
 }

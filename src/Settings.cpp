@@ -154,7 +154,8 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
           "path (PELVORIK_SITE takes a whole address).";
   }
   std::string& fault = settings.fault;
-  settings.loadTimeout = ReadLimit(variable, "PELVORIK_LOAD_TIMEOUT_MS", settings.loadTimeout, fault);
+  settings.loadTimeout =
+      ReadLimit(variable, "PELVORIK_LOAD_TIMEOUT_MS", settings.loadTimeout, fault);
   settings.submitTimeout =
       ReadLimit(variable, "PELVORIK_SUBMIT_TIMEOUT_MS", settings.submitTimeout, fault);
   settings.scriptTimeout =

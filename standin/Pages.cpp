@@ -72,7 +72,8 @@ std::string AnswerDocument(std::string_view heading, std::string_view content, b
   body += "<div id=\"answer\" class=\"abs\" style=\"" +
           Box(kAnswerLeft, kAnswerTop, kAnswerWidth, kAnswerHeight) + "\">\n";
   body += content;
-  body += "<a class=\"back\" href=\"" + LookupAddress(prefix) + "\">&laquo; Înapoi la căutare</a>\n";
+  body +=
+      "<a class=\"back\" href=\"" + LookupAddress(prefix) + "\">&laquo; Înapoi la căutare</a>\n";
   body += "</div>\n";
   // Far from the answer box, and one pixel: it only exists to keep the page from completing.
   if (stall)
@@ -135,7 +136,8 @@ std::string LookupPage(const LookupPageLayout& layout) {
       // picture, one of the same name that is not rendered.
       body += "<div class=\"abs\" style=\"" + Box(kCaptchaLeft, kCaptchaTop, 204, 54) +
               ";background:#a0a0a0\"></div>\n";
-      body += "<img src=\"" + picture + "\" width=\"204\" height=\"54\" alt=\"\" "
+      body += "<img src=\"" + picture +
+              "\" width=\"204\" height=\"54\" alt=\"\" "
               "style=\"display:none\">\n";
     }
     const int left = layout.moved ? kMovedCaptchaLeft : kCaptchaLeft;
@@ -190,8 +192,7 @@ std::string InvalidCodePage(std::string_view enteredCode, bool stall, std::strin
                         stall, prefix);
 }
 
-std::string UnknownCompanyPage(std::string_view enteredCode, bool stall,
-                               std::string_view prefix) {
+std::string UnknownCompanyPage(std::string_view enteredCode, bool stall, std::string_view prefix) {
   return AnswerDocument("Niciun rezultat",
                         Message("Nu exista agent economic cu acest cod fiscal.", enteredCode),
                         stall, prefix);

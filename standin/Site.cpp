@@ -83,8 +83,8 @@ std::string Site::EnsureSession(const Request& request, Response& response) {
   // A fixed code is known before any picture is fetched, so a client may skip the picture.
   sessions_.Create(id, options_.captchaCode);
   const std::string cookiePath = options_.prefix.empty() ? "/" : options_.prefix;
-  response.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + id +
-                                                  "; Path=" + cookiePath + "; HttpOnly");
+  response.headers.emplace_back(
+      "Set-Cookie", std::string(kSessionCookie) + "=" + id + "; Path=" + cookiePath + "; HttpOnly");
   return id;
 }
 

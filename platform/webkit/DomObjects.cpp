@@ -38,8 +38,7 @@ std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fil
   // "left top width height", or empty when no image qualifies.
   const std::string answer = Call("imageBox", 0, dom::ToAnsi(fileName)).String();
   dom::Box box{};
-  if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) !=
-      4)
+  if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) != 4)
     return std::nullopt;
   return box;
 }

@@ -100,8 +100,8 @@ namespace {
 // box in page coordinates wherever the page is scrolled.
 TEST(BrowserControl, FindsTheBoxOfTheFirstRenderedImageOfAFileName) {
   const auto img = [](int left, int top, int width, int height, const std::string& rest) {
-    return "<img style='position:absolute;left:" + std::to_string(left) + "px;top:" +
-           std::to_string(top) + "px' width='" + std::to_string(width) + "' height='" +
+    return "<img style='position:absolute;left:" + std::to_string(left) +
+           "px;top:" + std::to_string(top) + "px' width='" + std::to_string(width) + "' height='" +
            std::to_string(height) + "' " + rest + ">";
   };
   const std::string decoys =
@@ -130,7 +130,8 @@ TEST(BrowserControl, FindsTheBoxOfTheFirstRenderedImageOfAFileName) {
     SCOPED_TRACE(c.name);
     server.Add("/page.html",
                "<!DOCTYPE html><html><body style='margin:8px'><div style='height:3000px;"
-               "width:2000px'></div>" + c.body + "</body></html>");
+               "width:2000px'></div>" +
+                   c.body + "</body></html>");
     ASSERT_TRUE(harness.Load(server.Url("/page.html")));
     auto doc = dom::As<dom::Document>(harness.browser.Document());
     ASSERT_TRUE(doc);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FixtureServer.h"
-#include "TlsServer.h"
 #include "Main.h"
 #include "Program.h"
+#include "TlsServer.h"
 #include "XDisplay.h"
 #include "ui/MessageBox.h"
 
@@ -44,31 +44,31 @@ Observed RunAndObserve(const std::vector<std::string>& args, const Settings& set
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   Observed seen;
-  const int status = RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings,
-                                 [&](TMainForm& form) {
-    form.CIF.signal_draw().connect(
-        [&](const Cairo::RefPtr<Cairo::Context>&) {
-          seen.cifTextsDrawn.insert(form.CIF.get_text());
-          return false;
-        },
-        false);
-    Glib::signal_timeout().connect_once(
-        [&] {
-          seen.cif = form.CIF.get_text();
-          seen.initialCif = form.FInitialCIF;
-          seen.timer2 = form.Timer2.Enabled();
-          form.get_window()->get_origin(seen.x, seen.y);
-          seen.clientWidth = form.get_allocated_width();
-          seen.clientHeight = form.get_allocated_height();
-          seen.image2Visible = form.Image2.get_visible();
-          testing_support::XDisplay display;
-          auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
-          seen.redPixels = 0;
-          for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
-          form.hide();
-        },
-        600);
-  });
+  const int status =
+      RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
+        form.CIF.signal_draw().connect(
+            [&](const Cairo::RefPtr<Cairo::Context>&) {
+              seen.cifTextsDrawn.insert(form.CIF.get_text());
+              return false;
+            },
+            false);
+        Glib::signal_timeout().connect_once(
+            [&] {
+              seen.cif = form.CIF.get_text();
+              seen.initialCif = form.FInitialCIF;
+              seen.timer2 = form.Timer2.Enabled();
+              form.get_window()->get_origin(seen.x, seen.y);
+              seen.clientWidth = form.get_allocated_width();
+              seen.clientHeight = form.get_allocated_height();
+              seen.image2Visible = form.Image2.get_visible();
+              testing_support::XDisplay display;
+              auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
+              seen.redPixels = 0;
+              for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
+              form.hide();
+            },
+            600);
+      });
   EXPECT_EQ(status, 0);
   return seen;
 }

@@ -27,10 +27,25 @@ std::pair<std::string, std::string> MakeCertificate() {
   }
   const std::string dir = Take(directory);
   const std::string keyPath = dir + "/key.pem", certificatePath = dir + "/certificate.pem";
-  const gchar* argv[] = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                         "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
-                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                         keyPath.c_str(), "-out", certificatePath.c_str(), nullptr};
+  const gchar* argv[] = {"openssl",
+                         "req",
+                         "-x509",
+                         "-newkey",
+                         "ec",
+                         "-pkeyopt",
+                         "ec_paramgen_curve:prime256v1",
+                         "-nodes",
+                         "-days",
+                         "2",
+                         "-subj",
+                         "/CN=127.0.0.1",
+                         "-addext",
+                         "subjectAltName=IP:127.0.0.1",
+                         "-keyout",
+                         keyPath.c_str(),
+                         "-out",
+                         certificatePath.c_str(),
+                         nullptr};
   gint status = 0;
   gchar* errors = nullptr;
   const bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
@@ -46,7 +61,8 @@ std::pair<std::string, std::string> MakeCertificate() {
   g_rmdir(dir.c_str());
   if (error) g_error_free(error);
   std::pair<std::string, std::string> pem{Take(certificate), Take(key)};
-  if (!read) throw std::runtime_error("tls server: openssl could not make a certificate: " + stderrText);
+  if (!read)
+    throw std::runtime_error("tls server: openssl could not make a certificate: " + stderrText);
   return pem;
 }
 
@@ -71,8 +87,8 @@ TlsServer::TlsServer(std::string body) : body_(std::move(body)) {
           [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer self) {
             const std::string& page = static_cast<TlsServer*>(self)->body_;
             soup_server_message_set_status(message, 200, nullptr);
-            soup_server_message_set_response(message, "text/html; charset=utf-8",
-                                             SOUP_MEMORY_COPY, page.data(), page.size());
+            soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
+                                             page.data(), page.size());
           },
           this, nullptr);
       // Sockets attach to the thread's default context, so this thread serves them.

@@ -31,7 +31,8 @@ std::string Fault(const Settings& settings) {
 TEST(Settings, DefaultsToTheMinistrysSiteOverHttps) {
   const Settings settings = Read({});
   EXPECT_EQ(settings.site, "https://mfinante.gov.ro/apps");
-  EXPECT_EQ(settings.LookupPageUrl(), u"https://mfinante.gov.ro/apps/agenticod.html?pagina=domenii");
+  EXPECT_EQ(settings.LookupPageUrl(),
+            u"https://mfinante.gov.ro/apps/agenticod.html?pagina=domenii");
   EXPECT_EQ(settings.CaptchaImageUrl(), "https://mfinante.gov.ro/apps/kaptcha.jpg");
   EXPECT_EQ(settings.loadTimeout, 30000ms);
   EXPECT_EQ(settings.submitTimeout, 30000ms);
@@ -97,57 +98,76 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
     std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {"PELVORIK_SITE", "ftp://mfinante.gov.ro/apps", site + "its scheme must be http or https."},
+           {"PELVORIK_SITE", "ftp://mfinante.gov.ro/apps",
+            site + "its scheme must be http or https."},
            {"PELVORIK_SITE", "file:///etc", site + "its scheme must be http or https."},
-           {"PELVORIK_SITE", "mfinante.gov.ro/apps", site + "it must start with http:// or https://."},
+           {"PELVORIK_SITE", "mfinante.gov.ro/apps",
+            site + "it must start with http:// or https://."},
            {"PELVORIK_SITE", "https://", site + "it names no host."},
            {"PELVORIK_SITE", "https:///apps", site + "it names no host."},
            {"PELVORIK_SITE", "https://:8080/apps", site + "it names no host."},
            {"PELVORIK_SITE", "https://user:secret@mfinante.gov.ro/apps",
             site + "it must not hold a user name or password."},
-           {"PELVORIK_SITE", "https://@mfinante.gov.ro", site + "it must not hold a user name or password."},
+           {"PELVORIK_SITE", "https://@mfinante.gov.ro",
+            site + "it must not hold a user name or password."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro/apps?x=1",
             site + "it must not hold a query (?) or a fragment (#)."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro/apps#top",
             site + "it must not hold a query (?) or a fragment (#)."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro/my apps",
             site + "it must not hold spaces or control characters."},
-           {"PELVORIK_SITE", " https://mfinante.gov.ro", site + "it must not hold spaces or control characters."},
+           {"PELVORIK_SITE", " https://mfinante.gov.ro",
+            site + "it must not hold spaces or control characters."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro/\tapps",
             site + "it must not hold spaces or control characters."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro/apps\n",
             site + "it must not hold spaces or control characters."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro:0", site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:0",
+            site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro:65536/apps",
             site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro:99999999999999999999",
             site + "its port must be a number from 1 to 65535."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro:/apps", site + "its port must be a number from 1 to 65535."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro:44x3", site + "its port must be a number from 1 to 65535."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro:-1", site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:/apps",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:44x3",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:-1",
+            site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante,gov.ro", site + "its host is not a valid name."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro\\apps", site + "its host is not a valid name."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro\\apps",
+            site + "its host is not a valid name."},
            {"PELVORIK_SITE", "https://[::1/apps", site + "its host is not a valid name."},
            {"PELVORIK_SITE", "https://mfinant\xC4\x83.ro",
             site + "it must be plain ASCII (an international host name in its xn-- form)."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro/a/../apps", site + "its path must not hold . or .. segments."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro/%2E/apps", site + "its path must not hold . or .. segments."},
-           {"PELVORIK_SITE", "https://mfinante.gov.ro/a\\b", site + "its path must not hold the character \\."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/a/../apps",
+            site + "its path must not hold . or .. segments."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/%2E/apps",
+            site + "its path must not hold . or .. segments."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/a\\b",
+            site + "its path must not hold the character \\."},
            {"PELVORIK_HOST", "https://mfinante.gov.ro",
-            host + "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
-                   "whole address)."},
+            host +
+                "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
+                "whole address)."},
            {"PELVORIK_HOST", "www.mfinante.ro/apps",
-            host + "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
-                   "whole address)."},
-           {"PELVORIK_HOST", "user@www.mfinante.ro", host + "it must not hold a user name or password."},
-           {"PELVORIK_HOST", "www.mfinante.ro:70000", host + "its port must be a number from 1 to 65535."},
-           {"PELVORIK_HOST", "www.mfinante.ro?a", host + "it must not hold a query (?) or a fragment (#)."},
+            host +
+                "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
+                "whole address)."},
+           {"PELVORIK_HOST", "user@www.mfinante.ro",
+            host + "it must not hold a user name or password."},
+           {"PELVORIK_HOST", "www.mfinante.ro:70000",
+            host + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_HOST", "www.mfinante.ro?a",
+            host + "it must not hold a query (?) or a fragment (#)."},
            {"PELVORIK_LOAD_TIMEOUT_MS", "0", std::string("PELVORIK_LOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_LOAD_TIMEOUT_MS", "-5", std::string("PELVORIK_LOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_SUBMIT_TIMEOUT_MS", "1.5", std::string("PELVORIK_SUBMIT_TIMEOUT_MS") + limit},
            {"PELVORIK_SUBMIT_TIMEOUT_MS", "10s", std::string("PELVORIK_SUBMIT_TIMEOUT_MS") + limit},
-           {"PELVORIK_SCRIPT_TIMEOUT_MS", " 100", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
-           {"PELVORIK_SCRIPT_TIMEOUT_MS", "+100", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", " 100",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "+100",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "2147483648",
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "99999999999999999999999",
@@ -170,10 +190,12 @@ TEST(Settings, ReadsEachVariableOnceAndNothingElse) {
     ++asked[name];
     return nullptr;
   });
-  const std::map<std::string, int> expected{
-      {"PELVORIK_SITE", 1},           {"PELVORIK_HOST", 1},
-      {"PELVORIK_LOAD_TIMEOUT_MS", 1}, {"PELVORIK_SUBMIT_TIMEOUT_MS", 1},
-      {"PELVORIK_SCRIPT_TIMEOUT_MS", 1}, {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1}};
+  const std::map<std::string, int> expected{{"PELVORIK_SITE", 1},
+                                            {"PELVORIK_HOST", 1},
+                                            {"PELVORIK_LOAD_TIMEOUT_MS", 1},
+                                            {"PELVORIK_SUBMIT_TIMEOUT_MS", 1},
+                                            {"PELVORIK_SCRIPT_TIMEOUT_MS", 1},
+                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1}};
   EXPECT_EQ(asked, expected);
 }
 
