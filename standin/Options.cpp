@@ -40,7 +40,7 @@ std::optional<int> ParseNumber(std::string_view text, int max) {
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
          "                        [--delay-ms N] [--stall] [--prefix /PATH] [--layout "
-         "spec|moved]\n";
+         "usual|moved]\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -89,8 +89,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       options.prefix = *text;
     } else if (arg == "--layout") {
       const auto text = value();
-      if (!text || (*text != "spec" && *text != "moved"))
-        return fail("--layout needs spec or moved");
+      if (!text || (*text != "usual" && *text != "moved"))
+        return fail("--layout needs usual or moved");
       options.moved = *text == "moved";
     } else if (arg == "--no-captcha") {
       if (!flag(options.captcha, false)) return fail("--no-captcha takes no value");

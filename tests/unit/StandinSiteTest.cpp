@@ -267,7 +267,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(defaults.options.captcha);
   EXPECT_EQ(defaults.options.prefix, "");
   EXPECT_FALSE(defaults.options.moved);
-  EXPECT_FALSE(standin::ParseOptions({"--layout", "spec"}).options.moved);
+  EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
