@@ -39,8 +39,8 @@ std::optional<int> ParseNumber(std::string_view text, int max) {
 
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
-         "                        [--delay-ms N] [--stall] [--prefix /PATH] [--layout "
-         "usual|moved]\n";
+         "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
+         "                        [--layout usual|moved]\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
