@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Settings.h"
 #include "Version.h"
 
 namespace cli {
@@ -22,6 +23,8 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 std::string HelpText() {
+  const Settings defaults;
+  const auto ms = [](std::chrono::milliseconds limit) { return std::to_string(limit.count()); };
   return std::string(kUsage) +
          "       pelvorik --help | --version\n"
          "\n"
@@ -37,19 +40,29 @@ std::string HelpText() {
          "\n"
          "Settings (environment variables):\n"
          "  PELVORIK_SITE       the lookup site, http(s)://HOST[:PORT][/PREFIX]\n"
-         "                      (default https://mfinante.gov.ro/apps)\n"
+         "                      (default " +
+         defaults.site +
+         ")\n"
          "  PELVORIK_HOST       older form: the site is http://HOST[:PORT];\n"
          "                      PELVORIK_SITE wins when both are set\n"
          "  PELVORIK_LOAD_TIMEOUT_MS\n"
          "                      wait for the lookup page to become interactive, in\n"
-         "                      milliseconds (default 30000)\n"
+         "                      milliseconds (default " +
+         ms(defaults.loadTimeout) +
+         ")\n"
          "  PELVORIK_SUBMIT_TIMEOUT_MS\n"
          "                      wait for the answer page after a submission\n"
-         "                      (default 30000)\n"
+         "                      (default " +
+         ms(defaults.submitTimeout) +
+         ")\n"
          "  PELVORIK_SCRIPT_TIMEOUT_MS\n"
-         "                      limit of any single call into the page (default 10000)\n"
+         "                      limit of any single call into the page (default " +
+         ms(defaults.scriptTimeout) +
+         ")\n"
          "  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
-         "                      limit of the direct captcha download (default 15000)\n"
+         "                      limit of the direct captcha download (default " +
+         ms(defaults.downloadTimeout) +
+         ")\n"
          "\n"
          "Exit status:\n"
          "  0  the window was closed, or --help or --version was given\n"

@@ -93,7 +93,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
             gpointer data) {
   auto* state = static_cast<ServerState*>(data);
   const Request request = ReadRequest(message, path, query);
-  if (state->logSubmissions && Site::IsSubmission(request)) {
+  if (state->logSubmissions && state->site.IsSubmission(request)) {
     std::printf("%s\n", Site::SubmissionLine(request).c_str());
     std::fflush(stdout);
   }

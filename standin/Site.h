@@ -36,7 +36,7 @@ class Site {
   explicit Site(Options options);
   Response Answer(const Request& request);
   // A submission of the lookup form, which the site answers with a result page.
-  static bool IsSubmission(const Request& request);
+  bool IsSubmission(const Request& request) const;
   // The line that --log-submissions prints for it: "submitted cod=VALUE".
   static std::string SubmissionLine(const Request& request);
 
@@ -45,6 +45,7 @@ class Site {
   // knows.
   std::string EnsureSession(const Request& request, Response& response);
   std::string RandomCode();
+  std::string LocalPath(const std::string& path) const;
   Response Lookup(const Request& request);
   Response Captcha(const Request& request);
   Response Result(const Request& request);

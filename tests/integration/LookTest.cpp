@@ -7,7 +7,6 @@
 #include <gtkmm/messagedialog.h>
 #include <pango/pango.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,10 @@ const std::vector<std::string> kHelpLines = {
 void WithShownWindow(const std::function<void(TMainForm&)>& look) {
   FixtureServer server;
   server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
+  Settings settings;
+  settings.site = server.Url("");
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), [&](TMainForm& form) {
+  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
     Glib::signal_timeout().connect_once(
         [&] {
           look(form);
@@ -46,7 +46,6 @@ void WithShownWindow(const std::function<void(TMainForm&)>& look) {
         },
         500);
   });
-  unsetenv("PELVORIK_HOST");
 }
 
 Gtk::MessageDialog* OpenMessageDialog() {

@@ -59,7 +59,7 @@ TEST(Wayland, TheWindowRunsOnTheCompositorAndSubmitsByItself) {
                         {"WAYLAND_DISPLAY", socket},
                         {"GDK_BACKEND", "wayland"},
                         {"DISPLAY", ""},
-                        {"PELVORIK_HOST", host}});
+                        {"PELVORIK_SITE", "http://" + host}});
 
   // The window was shown (its show handler arms the captcha step) and, finding no captcha,
   // the program submitted the code without a click.
