@@ -1,6 +1,5 @@
 # Runs inside CPack on the staged tree: compresses manual pages and the changelog as Debian
 # policy asks, without timestamps so that two builds give the same bytes.
-message(STATUS "staged in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man*/*.[1-9]"
      "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/*/changelog")
 foreach(page ${pages})

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The install tree, file by file: each file where Debian keeps it, each accepted by the
-# validator its kind has. Usage: InstallTest.sh BUILD_DIR APP_ID
+# validator its kind has. Usage: InstallTest.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1
 app=$2
+version=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 DESTDIR="$scratch" cmake --install "$build" --prefix /usr >/dev/null
@@ -55,4 +56,11 @@ grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
   "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo does not launch $app.desktop"; failed=1; }
+# Every file that states the version states the project's.
+grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
+  { echo "FAIL the metainfo's release is not $version"; failed=1; }
+grep -q "^\.TH PELVORIK 1 .* \"Tarvendo $version\"" "$scratch/usr/share/man/man1/pelvorik.1" ||
+  { echo "FAIL the manual page's version is not $version"; failed=1; }
+head -n 1 "$scratch/usr/share/doc/pelvorik/changelog" | grep -qF "pelvorik ($version)" ||
+  { echo "FAIL the changelog's version is not $version"; failed=1; }
 exit $failed

@@ -1,6 +1,7 @@
 # The install tree and the Debian package of this build, checked with Debian's own tools.
 add_test(NAME Install.EveryFileInPlaceAndValid
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallTest.sh ${CMAKE_BINARY_DIR} ${PELVORIK_APP_ID})
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallTest.sh ${CMAKE_BINARY_DIR} ${PELVORIK_APP_ID}
+                 ${PROJECT_VERSION})
 set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES LABELS package)
 
 # A package is made from the Release build; a sanitizer build is no program to ship.
@@ -19,6 +20,6 @@ if(NOT PELVORIK_SANITIZE)
   set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display RUN_SERIAL TRUE)
 endif()
 
-add_test(NAME Settings.EachDocumentedInHelpManualAndReadme
+add_test(NAME Docs.EverySettingInHelpManualAndReadme
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik>)
