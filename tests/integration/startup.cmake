@@ -5,7 +5,8 @@ gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS displa
 
 add_executable(program_tests ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp)
 target_link_libraries(program_tests PRIVATE gtk_test_main)
-target_compile_definitions(program_tests PRIVATE PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
+target_compile_definitions(program_tests PRIVATE PELVORIK_PATH="$<TARGET_FILE:pelvorik>"
+                                                 PELVORIK_APP_ID="${PELVORIK_APP_ID}")
 add_dependencies(program_tests pelvorik)
 gtest_discover_tests(program_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 
