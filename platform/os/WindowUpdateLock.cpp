@@ -2,25 +2,27 @@
 
 #include <gtk/gtk.h>
 
+#include "own/GLib.h"
+
 namespace os {
 namespace {
-GdkWindow* locked = nullptr;
-}
+// The window whose updates are frozen; the lock keeps it alive until it thaws it.
+own::GObjectPtr<GdkWindow> locked;
+}  // namespace
 
 bool LockWindowUpdate(GtkWidget* window) {
   if (!window) {
     if (!locked) return false;
-    gdk_window_thaw_updates(locked);
-    g_object_unref(locked);
-    locked = nullptr;
+    gdk_window_thaw_updates(locked.get());
+    locked.reset();
     return true;
   }
   if (locked) return false;
   if (!gtk_widget_get_realized(window)) gtk_widget_realize(window);
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
   if (!gdkWindow) return false;
-  locked = GDK_WINDOW(g_object_ref(gdkWindow));
-  gdk_window_freeze_updates(locked);
+  locked = own::GObjectPtr<GdkWindow>::Ref(gdkWindow);
+  gdk_window_freeze_updates(locked.get());
   return true;
 }
 

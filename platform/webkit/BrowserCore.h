@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "own/GLib.h"
 #include "webkit/ScriptBridge.h"
 #include "webkit/WebBrowser.h"
 
@@ -14,9 +15,9 @@ namespace webkit {
 struct BrowserCore {
   BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
       : view(view), bridge(view, limit) {}
-  ~BrowserCore() { g_object_unref(view); }
 
-  WebKitWebView* view;
+  // The control's one reference to its view.
+  const own::GObjectPtr<WebKitWebView> view;
   ScriptBridge bridge;
   bool everStarted = false;
   bool pending = false;       // a navigation is under way and its document has not committed
