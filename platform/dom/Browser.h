@@ -1,13 +1,18 @@
 // The browser control as the program's routines see it, so they can run on a fake in tests.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "dom/Object.h"
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace dom {
+
+// Held for as long as the browser's window is kept from repainting.
+class UpdateHold {
+ public:
+  virtual ~UpdateHold() = default;
+};
 
 class Browser {
  public:
@@ -18,8 +23,10 @@ class Browser {
   virtual int ReadyState() const = 0;
   // The current document, or empty when there is none.
   virtual ObjectPtr Document() = 0;
-  // The control's window, for the update lock; null when it has none.
-  virtual GtkWidget* Handle() = 0;
+  // Hold updates while scrolling: the control's window does not repaint until the hold goes.
+  // Empty when no hold could be had (another holder has one, or there is no window); a hold
+  // that is had is given back however its holder ends.
+  virtual std::unique_ptr<UpdateHold> HoldUpdates() = 0;
 };
 
 }  // namespace dom

@@ -10,6 +10,7 @@
 #include "webkit/FindDialog.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
+#include "webkit/WindowUpdateLock.h"
 
 namespace webkit {
 namespace {
@@ -69,7 +70,18 @@ WebBrowser::~WebBrowser() {
 
 Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view.get())); }
 
-GtkWidget* WebBrowser::Handle() { return GTK_WIDGET(core_->view.get()); }
+namespace {
+// The lock this hold obtained; only such a lock is given back, never another holder's.
+class WindowHold : public dom::UpdateHold {
+ public:
+  ~WindowHold() override { LockWindowUpdate(nullptr); }
+};
+}  // namespace
+
+std::unique_ptr<dom::UpdateHold> WebBrowser::HoldUpdates() {
+  if (!LockWindowUpdate(GTK_WIDGET(core_->view.get()))) return nullptr;
+  return std::make_unique<WindowHold>();
+}
 
 void WebBrowser::Navigate(const std::u16string& url) {
   core_->BeginNavigation();

@@ -33,8 +33,8 @@ class WebBrowser : public dom::Browser {
   WebBrowser& operator=(const WebBrowser&) = delete;
 
   Gtk::Widget& Widget();
-  // The control's window, for the update lock.
-  GtkWidget* Handle() override;
+  // One hold in the process at a time: a second one, of any browser, is refused.
+  std::unique_ptr<dom::UpdateHold> HoldUpdates() override;
 
   // Returns at once; the state is below 3 from here until the new document commits.
   void Navigate(const std::u16string& url) override;

@@ -136,4 +136,22 @@ std::unique_ptr<FakeBrowser> NewBrowser(const std::shared_ptr<Page>& page) {
   return browser;
 }
 
+namespace {
+class FakeHold : public dom::UpdateHold {
+ public:
+  explicit FakeHold(std::shared_ptr<Page> page) : page_(std::move(page)) {
+    page_->updatesHeld = true;
+  }
+  ~FakeHold() override { page_->updatesHeld = false; }
+
+ private:
+  std::shared_ptr<Page> page_;
+};
+}  // namespace
+
+std::unique_ptr<dom::UpdateHold> FakeBrowser::HoldUpdates() {
+  if (page_->refuseHold || page_->updatesHeld) return nullptr;
+  return std::make_unique<FakeHold>(page_);
+}
+
 }  // namespace fake

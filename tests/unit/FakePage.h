@@ -41,7 +41,10 @@ struct Page {
   bool hasRoot = true;
   Box root{329, 57};
   Box body{313, 41};
-  GtkWidget* handle = nullptr;
+  // Whether the browser's window is held still now; a hold asked for while `refuseHold` is set
+  // (another holder has the lock) is refused.
+  bool updatesHeld = false;
+  bool refuseHold = false;
   // The elements the document hands out; the browser owns them.
   std::weak_ptr<dom::Object> rootElement, bodyElement;
 
@@ -127,7 +130,7 @@ class FakeBrowser : public dom::Browser {
   void Navigate(const std::u16string&) override {}
   int ReadyState() const override { return 4; }
   dom::ObjectPtr Document() override;
-  GtkWidget* Handle() override { return page_->handle; }
+  std::unique_ptr<dom::UpdateHold> HoldUpdates() override;
 
   // The objects the document hands out, the same ones on every call.
   std::shared_ptr<FakeElement> root, body;

@@ -1,10 +1,10 @@
-#include "os/WindowUpdateLock.h"
+#include "webkit/WindowUpdateLock.h"
 
 #include <gtk/gtk.h>
 
 #include "own/GLib.h"
 
-namespace os {
+namespace webkit {
 namespace {
 // The window whose updates are frozen; the lock keeps it alive until it thaws it.
 own::GObjectPtr<GdkWindow> locked;
@@ -26,4 +26,4 @@ bool LockWindowUpdate(GtkWidget* window) {
   return true;
 }
 
-}  // namespace os
+}  // namespace webkit
