@@ -177,8 +177,8 @@ void TMainForm::FormCreate() {
   FInitialCIF.clear();
   const std::u16string url = settings::LookupPageUrl();
   WebBrowser1.Navigate(url);
-  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
-                 settings::LoadTimeout(), "The page " + dom::ToAnsi(url) + " did not load");
+  WaitForBrowser(dom::IsInteractive, settings::LoadTimeout(),
+                 "The page " + dom::ToAnsi(url) + " did not load");
   Image2.hide();
   SetClientHeight(ClientHeight() - kImage2Height);
 }

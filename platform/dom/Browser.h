@@ -8,6 +8,17 @@
 
 namespace dom {
 
+// The ready states a browser reports, from nothing loaded to the complete document.
+constexpr int kUninitialized = 0;
+constexpr int kLoading = 1;
+constexpr int kInteractive = 3;
+constexpr int kComplete = 4;
+
+// What the waits for a page ask of the state: taken as an unsigned number, at least interactive;
+// or exactly complete.
+constexpr bool IsInteractive(int state) { return static_cast<unsigned>(state) >= kInteractive; }
+constexpr bool IsComplete(int state) { return state == kComplete; }
+
 // Held for as long as the browser's window is kept from repainting.
 class UpdateHold {
  public:
@@ -17,9 +28,9 @@ class UpdateHold {
 class Browser {
  public:
   virtual ~Browser() = default;
-  // Returns at once; ReadyState stays below 3 until the new document commits.
+  // Returns at once; ReadyState stays below kInteractive until the new document commits.
   virtual void Navigate(const std::u16string& url) = 0;
-  // 0 (uninitialised) to 4 (complete).
+  // kUninitialized to kComplete.
   virtual int ReadyState() const = 0;
   // The current document, or empty when there is none.
   virtual ObjectPtr Document() = 0;

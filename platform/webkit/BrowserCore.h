@@ -24,7 +24,7 @@ struct BrowserCore {
   bool loadFinished = false;  // the committed document's load has ended
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
-  int docState = kLoading;
+  int docState = dom::kLoading;
 
   // Opens the control's find dialog; set by whoever provides one.
   std::function<void()> showFindDialog;

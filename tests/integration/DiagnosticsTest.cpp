@@ -252,7 +252,7 @@ class FakeBrowser : public dom::Browser {
   std::function<dom::ObjectPtr(int)> document;
   int reads = 0;
   void Navigate(const std::u16string&) override {}
-  int ReadyState() const override { return 4; }
+  int ReadyState() const override { return dom::kComplete; }
   dom::ObjectPtr Document() override { return document(++reads); }
   std::unique_ptr<dom::UpdateHold> HoldUpdates() override { return nullptr; }
 };

@@ -128,7 +128,7 @@ class FakeBrowser : public dom::Browser {
  public:
   explicit FakeBrowser(std::shared_ptr<Page> page) : page_(std::move(page)) {}
   void Navigate(const std::u16string&) override {}
-  int ReadyState() const override { return 4; }
+  int ReadyState() const override { return dom::kComplete; }
   dom::ObjectPtr Document() override;
   std::unique_ptr<dom::UpdateHold> HoldUpdates() override;
 
