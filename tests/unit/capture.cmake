@@ -1,8 +1,4 @@
-# The whole-page snapshot and the crops, on a fake page model: pure code, no display.
-add_library(fake_page STATIC ${CMAKE_CURRENT_LIST_DIR}/FakePage.cpp)
-target_include_directories(fake_page PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fake_page PUBLIC platform_dom platform_gfx)
-
+# The whole-page snapshot, its update hold and the crops, on a fake page model: no display.
 add_executable(capture_tests ${CMAKE_CURRENT_LIST_DIR}/WebUtilsTest.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/CaptureLockTest.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/CropTest.cpp)
