@@ -15,6 +15,7 @@
 #include "Crop.h"
 #include "FormFields.h"
 #include "Platform.h"
+#include "Settings.h"
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
 #include "net/HttpGet.h"
@@ -31,7 +32,7 @@ void ShowFindDialog(dom::Browser& browser);
 
 class TMainForm : public Gtk::Window {
  public:
-  TMainForm();
+  explicit TMainForm(const Settings& settings);
   ~TMainForm() override;
 
   // Creation and show handlers.
@@ -115,6 +116,10 @@ class TMainForm : public Gtk::Window {
   // The fiscal code from the command line; typing in CIF never changes it.
   std::string FInitialCIF;
 
+  // The settings handed to the window at its creation. Each step reads them anew, so a test
+  // may change them between steps; the browser keeps the script limit it was made with.
+  Settings& GetSettings() { return settings_; }
+
  private:
   void CreateControls();
   void ConnectHandlers();
@@ -128,6 +133,7 @@ class TMainForm : public Gtk::Window {
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
 
+  Settings settings_;
   ui::Layout client_;
   struct {
     bool captcha = false, submission = false, result = false, retry = false;

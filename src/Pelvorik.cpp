@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
   ui::InitToolkit();
-  return RunPelvorik(argc, argv);
+  // The one place that reads the environment; everything else is handed these settings.
+  return RunPelvorik(argc, argv, SettingsFromEnvironment());
 }
