@@ -6,6 +6,14 @@
 
 namespace ui {
 
+// Starts the toolkit before any window exists. Its own option parsing stays out: the program's
+// arguments are the program's, whatever they are.
+void InitToolkit();
+
+// The name desktops match the windows to their menu entry by (X11 WM_CLASS, Wayland app id):
+// the desktop entry's name without ".desktop". Set it before InitToolkit.
+void SetApplicationId(const std::string& id);
+
 void SetTitle(const std::string& title);
 const std::string& Title();
 
