@@ -15,7 +15,7 @@ struct CallArgs {
   std::string op;
   std::string doc;
   std::int32_t id = 0;
-  std::string s;
+  std::u16string s;  // crosses as exact UTF-16
   std::int32_t n = 0;
 };
 
@@ -34,9 +34,12 @@ class ScriptResult {
   ScriptResult(const ScriptResult&) = delete;
   ScriptResult& operator=(const ScriptResult&) = delete;
 
-  std::string String() const;
+  // A string answer, exactly as the page's UTF-16.
+  std::u16string Text() const;
   std::int32_t Int() const;
   NodeRef Node() const;
+  // Throws the page's refusal as dom::Error with its own message and code.
+  void ThrowIfRefused() const;
 
  private:
   JSCValue* value_;
