@@ -33,11 +33,12 @@ const char* const kMeasuredHead = R"(<!DOCTYPE html><html><head><meta charset="u
 <div style="position:absolute;left:0;top:0;width:10px;height:10px;overflow:hidden">)";
 const char* const kMeasuredTail = "</div></body></html>";
 
-// Elements named after every member of the document, the form and the element that the page
-// scripts read.
+// Elements named after every member of the document, the window, the form and the element
+// that the page scripts read.
 const char* const kNamedMembers = R"(
 <img name="scrollingElement"><img name="documentElement"><img name="body"><img name="URL">
 <img name="readyState"><img name="contentType"><img name="addEventListener">
+<iframe name="scrollTo"></iframe><img id="__pelvorik" name="webkit">
 <form name="forms" action="/answer.html"><input name="q"></form>
 <form name="codfiscalForm" action="/answer.html" method="post">
 <input name="cod"><input name="captcha"><input name="elements"><input name="length">
