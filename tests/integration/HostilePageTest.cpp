@@ -231,6 +231,9 @@ const Row kRows[] = {
        EXPECT_EQ(t.Read(1, "g\0h"s), "gv");
        form.WriteFieldValue(1, "f", "a\0b"s);
        EXPECT_EQ(t.Read(1, "f"), "a\0b"s);
+       // The memo cannot hold U+0000 and shows U+FFFD for it.
+       form.Button2Click();
+       EXPECT_EQ(form.Memo1.Lines(), (NameList{"n\xEF\xBF\xBDm\xEF\xBF\xBDz", "last"}));
      }},
     {"TwoElementsOfOneName",
      "raises an error that names the field and changes nothing; a field of its own name still "
