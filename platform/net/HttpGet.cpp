@@ -81,12 +81,21 @@ struct Answer {
   std::string location;
   bool hasLocation = false;
   bool tooLarge = false;
+  bool refused = false;  // the status or a Location header already failed it
+  CURL* curl = nullptr;
 };
 
 // C callbacks: no exception may cross them; returning a short count aborts the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* answer = static_cast<Answer*>(user);
   const size_t length = size * count;
+  // The body of an answer that fails anyway is not worth reading.
+  long status = 0;
+  curl_easy_getinfo(answer->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299 || answer->hasLocation) {
+    answer->refused = true;
+    return 0;
+  }
   // An answer without a declared length (or with a false one) is cut off here, before the
   // bytes past the limit are kept.
   if (length > kMaxBodyBytes - answer->body.size()) {
@@ -179,6 +188,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) Fail(url, "the network library could not start a transfer.");
   CURL* curl = easy.get();
+  answer.curl = curl;
   Set(curl, CURLOPT_ERRORBUFFER, detail);
   Set(curl, CURLOPT_URL, url.c_str());
   Set(curl, CURLOPT_PROTOCOLS_STR, "http");
@@ -203,7 +213,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   Set(curl, CURLOPT_HEADERDATA, &answer);
 
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) {
+  if (code != CURLE_OK && !answer.refused) {
     if (answer.tooLarge) Fail(url, TooLarge() + ".");
     std::string reason = Describe(code, timeoutMs);
     if (detail[0] != '\0' && code != CURLE_FILESIZE_EXCEEDED)

@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneMegabytePlusOneByte",
              RawHttpServer::Stream(StreamHead(std::to_string(kLimit + 1)), kLimit + 1),
              Target::kServer, 5000, "larger than 1048576 bytes"},
+        // A failed status ends the transfer at the first byte of its body, however long.
+        Case{"NotFoundEndless",
+             RawHttpServer::Stream("HTTP/1.1 404 Not Found\r\n\r\n", RawHttpServer::kEndless),
+             Target::kServer, 5000, "status 404 (HTTP/1.1 404 Not Found)"},
         Case{"OneMegabytePlusOneByteUndeclared", RawHttpServer::Stream(StreamHead(""), kLimit + 1),
              Target::kServer, 5000, "larger than 1048576 bytes"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
