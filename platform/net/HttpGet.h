@@ -22,7 +22,7 @@ struct RequestHeaders {
 // from its declared length before any of the body is read, else once that much has arrived.
 constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 
-// GETs an absolute http address and returns the body; throws net::Error on any failure,
+// GETs an absolute http or https address and returns the body; throws net::Error on any failure,
 // including a time limit (milliseconds, for the whole transfer) that runs out and a body
 // longer than kMaxBodyBytes.
 std::string HttpGet(const std::string& url, const RequestHeaders& headers, long timeoutMs);
