@@ -120,12 +120,26 @@ document.getElementById('link').click();
 fields.clicked.value = 'yes';
 </script></body></html>)";
 
-const char* const kPermissionPage = R"(<!DOCTYPE html><html><body>
-<form name="zero"></form><form name="one"><input name="notification"></form>
+// Asks on a click, so that the requests come with a user's gesture. Notifications and pointer
+// lock the engine refuses by itself; location and the clipboard reach the program.
+const char* const kPermissionPage = R"(<!DOCTYPE html><html><body style="margin:0">
+<form name="zero"></form><form name="one"><input name="notification"><input name="lock">
+<input name="location"><input name="clipboard"></form>
+<div id="area" style="position:absolute;left:0;top:0;width:2000px;height:2000px"></div>
 <script>
 const fields = document.forms[1].elements;
-Notification.requestPermission().then((answer) => { fields.notification.value = answer; },
-                                      () => { fields.notification.value = 'failed'; });
+const area = document.getElementById('area');
+document.addEventListener('pointerlockerror', () => { fields.lock.value = 'refused'; });
+document.addEventListener('pointerlockchange', () => { fields.lock.value = 'locked'; });
+area.addEventListener('click', () => {
+  Notification.requestPermission().then((answer) => { fields.notification.value = answer; },
+                                        () => { fields.notification.value = 'failed'; });
+  area.requestPointerLock();
+  navigator.geolocation.getCurrentPosition(() => { fields.location.value = 'granted'; },
+                                           (e) => { fields.location.value = 'error ' + e.code; });
+  navigator.clipboard.readText().then(() => { fields.clipboard.value = 'read'; },
+                                      (e) => { fields.clipboard.value = e.name; });
+});
 </script></body></html>)";
 
 class HostilePage;
@@ -169,6 +183,27 @@ class HostilePage : public FormOnFixtures, public ::testing::WithParamInterface<
                  DocumentUrl() == dom::ToWide(Url(path));
         },
         10s);
+  }
+  // A click of the primary button on the page, as the pointer would give it.
+  void ClickPage() {
+    form_->show();
+    ASSERT_TRUE(ui::PumpUntil([&] { return form_->get_mapped(); }, 10s));
+    testing_support::PumpFor(200);
+    GtkWidget* view = form_->WebBrowser1.Handle();
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(view));
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+      event->button.send_event = TRUE;
+      event->button.time = GDK_CURRENT_TIME;
+      event->button.x = 20;
+      event->button.y = 20;
+      event->button.button = 1;
+      gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+      gtk_widget_event(view, event);
+      gdk_event_free(event);
+      testing_support::PumpFor(50);
+    }
   }
   const std::vector<testing_support::Posted>& Posts() const { return server_.Posts(); }
   TMainForm& Form() { return *form_; }
@@ -294,10 +329,24 @@ const Row kRows[] = {
        EXPECT_EQ(Gtk::Window::list_toplevels().size(), t.windowsAtStart_);
        EXPECT_EQ(t.DocumentUrl(), dom::ToWide(t.Url("/measured.html")));
      }},
-    {"PermissionRequest", "denies what the page asks for", kPermissionPage,
+    {"PermissionRequest",
+     "denies what the page asks for, even on a click: notifications, pointer lock, location, "
+     "the clipboard",
+     kPermissionPage,
      [](HostilePage& t) {
-       ASSERT_TRUE(ui::PumpUntil([&] { return t.Read(1, "notification") != ""; }, 5s));
+       t.ClickPage();
+       const char* const fields[] = {"notification", "lock", "location", "clipboard"};
+       ASSERT_TRUE(ui::PumpUntil(
+           [&] {
+             for (const char* field : fields)
+               if (t.Read(1, field).empty()) return false;
+             return true;
+           },
+           5s));
        EXPECT_EQ(t.Read(1, "notification"), "denied");
+       EXPECT_EQ(t.Read(1, "location"), "error 1");  // PERMISSION_DENIED
+       EXPECT_EQ(t.Read(1, "clipboard"), "NotAllowedError");
+       EXPECT_EQ(t.Read(1, "lock"), "refused");
      }},
 };
 
