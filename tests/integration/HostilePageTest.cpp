@@ -29,7 +29,8 @@ const char* const kMeasuredHead = R"(<!DOCTYPE html><html><head><meta charset="u
 <style>html { scroll-behavior: smooth } body { margin: 0 }</style></head><body>
 <div style="width:700px;height:400px;background:#00ff00;position:relative">
 <div style="position:absolute;left:600px;top:300px;width:100px;height:100px;background:#ff0000">
-</div></div>
+</div><img src="/pic.png" style="position:absolute;left:300px;top:200px;width:20px;height:10px">
+</div>
 <div style="position:absolute;left:0;top:0;width:10px;height:10px;overflow:hidden">)";
 const char* const kMeasuredTail = "</div></body></html>";
 
@@ -38,7 +39,7 @@ const char* const kMeasuredTail = "</div></body></html>";
 const char* const kNamedMembers = R"(
 <img name="scrollingElement"><img name="documentElement"><img name="body"><img name="URL">
 <img name="readyState"><img name="contentType"><img name="addEventListener">
-<iframe name="scrollTo"></iframe><img id="__pelvorik" name="webkit">
+<iframe name="scrollTo"></iframe><img name="images"><img id="__pelvorik" name="webkit">
 <form name="forms" action="/answer.html"><input name="q"></form>
 <form name="codfiscalForm" action="/answer.html" method="post">
 <input name="cod"><input name="captcha"><input name="elements"><input name="length">
@@ -52,7 +53,8 @@ const std::vector<std::string> kNamedFields{
 // The page's own scripts replace what the isolated world might otherwise call.
 const char* const kTampering = R"(<script>
 const forged = { get() { return null; }, set() {}, configurable: true };
-for (const name of ['URL', 'forms', 'body', 'scrollingElement', 'documentElement', 'readyState'])
+for (const name of ['URL', 'forms', 'body', 'images', 'scrollingElement', 'documentElement',
+                    'readyState'])
   Object.defineProperty(Document.prototype, name, forged);
 for (const name of ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight', 'scrollLeft',
                     'scrollTop', 'id', 'tagName'])
@@ -60,6 +62,10 @@ for (const name of ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight'
 for (const proto of [HTMLFormElement.prototype, HTMLInputElement.prototype])
   for (const name of ['name', 'value', 'elements', 'length'])
     if (Object.getOwnPropertyDescriptor(proto, name)) Object.defineProperty(proto, name, forged);
+Object.defineProperty(HTMLImageElement.prototype, 'src', forged);
+for (const name of ['left', 'top', 'width', 'height'])
+  Object.defineProperty(DOMRectReadOnly.prototype, name, forged);
+Element.prototype.getBoundingClientRect = () => ({ left: 1, top: 1, width: 1, height: 1 });
 HTMLFormElement.prototype.submit = () => {};
 HTMLFormControlsCollection.prototype.namedItem = () => null;
 HTMLCollection.prototype.item = () => null;
@@ -225,6 +231,8 @@ void ChecksTheMeasuredPage(HostilePage& t) {
   EXPECT_EQ(snapshot.Pixel(650, 350), 0x0000FFu);  // red, in the low byte
   EXPECT_EQ(snapshot.Pixel(100, 100), 0x00FF00u);
   EXPECT_EQ(snapshot.Pixel(699, 399), 0x0000FFu);
+  EXPECT_EQ(dom::As<dom::Document>(form.WebBrowser1.Document())->ImageBoxByFileName(u"pic.png"),
+            (dom::Box{300, 200, 20, 10}));
   EXPECT_EQ(ListFormNames(dom::As<dom::Document>(form.WebBrowser1.Document())),
             (NameList{"forms", "codfiscalForm"}));
   EXPECT_EQ(form.ListFormFieldNames("codfiscalForm"), kNamedFields);
