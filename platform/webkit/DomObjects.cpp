@@ -112,7 +112,7 @@ std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
 void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", ref_.id, value); }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
-  return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
+  return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
 }  // namespace webkit

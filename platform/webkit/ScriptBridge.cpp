@@ -7,9 +7,9 @@
 
 #include "dom/Object.h"
 #include "dom/Strings.h"
+#include "own/GLib.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
-#include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 
 namespace webkit {
@@ -18,22 +18,18 @@ namespace {
 // The reply may arrive after the wait gave up, so its state is shared with the callback.
 struct Reply {
   bool done = false;
-  JSCValue* value = nullptr;
+  own::GObjectPtr<JSCValue> value;
   std::string error;
-  ~Reply() {
-    if (value) g_object_unref(value);
-  }
 };
 
 void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Reply>> holder(static_cast<std::shared_ptr<Reply>*>(data));
   Reply& reply = **holder;
-  GError* error = nullptr;
-  reply.value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                      result, &error);
+  own::GErrorPtr error;
+  reply.value.reset(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                          result, error.out()));
   if (error) {
     reply.error = error->message;
-    g_error_free(error);
   } else if (!reply.value) {
     reply.error = "The browser gave no answer.";
   }
@@ -70,12 +66,10 @@ std::u16string Unhex(const std::string& hex) {
 
 // The hexadecimal text held in property `name` of an answer object.
 std::u16string HexProperty(JSCValue* object, const char* name) {
-  GPtr<JSCValue, UnrefObject<JSCValue>> property(jsc_value_object_get_property(object, name));
+  const own::GObjectPtr<JSCValue> property(jsc_value_object_get_property(object, name));
   if (!property || !jsc_value_is_string(property.get())) return {};
-  char* text = jsc_value_to_string(property.get());
-  std::u16string result = Unhex(text ? text : "");
-  g_free(text);
-  return result;
+  const own::GCharPtr text(jsc_value_to_string(property.get()));
+  return Unhex(text ? text.get() : "");
 }
 
 GVariant* Arguments(const CallArgs& args) {
@@ -94,49 +88,49 @@ CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
   for (std::string* text : {&clean.op, &clean.doc}) {
     if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
-    char* valid = g_utf8_make_valid(text->data(), text->size());
-    *text = valid;
-    g_free(valid);
+    const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
+    *text = valid.get();
   }
   return clean;
 }
 
-}  // namespace
-
-ScriptResult::~ScriptResult() {
-  if (value_) g_object_unref(value_);
+// A JavaScript value's text, empty when the engine gives none.
+std::string ValueText(JSCValue* value) {
+  const own::GCharPtr text(jsc_value_to_string(value));
+  return text ? text.get() : "";
 }
 
-ScriptResult::ScriptResult(ScriptResult&& other) noexcept
-    : value_(std::exchange(other.value_, nullptr)) {}
+}  // namespace
 
 std::u16string ScriptResult::Text() const {
-  if (!value_ || !jsc_value_is_object(value_)) return {};
-  return HexProperty(value_, "text");
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value)) return {};
+  return HexProperty(value, "text");
 }
 
 std::int32_t ScriptResult::Int() const {
-  return value_ && jsc_value_is_number(value_) ? jsc_value_to_int32(value_) : 0;
+  JSCValue* const value = value_.get();
+  return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
 }
 
 void ScriptResult::ThrowIfRefused() const {
-  if (!value_ || !jsc_value_is_object(value_) || !jsc_value_object_has_property(value_, "error"))
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, "error"))
     return;
-  GPtr<JSCValue, UnrefObject<JSCValue>> code(jsc_value_object_get_property(value_, "code"));
+  const own::GObjectPtr<JSCValue> code(jsc_value_object_get_property(value, "code"));
   const dom::HRESULT hr =
       code && jsc_value_is_number(code.get()) ? jsc_value_to_int32(code.get()) : 0;
-  throw dom::Error(hr < 0 ? hr : dom::E_FAIL, dom::ToAnsi(HexProperty(value_, "error")));
+  throw dom::Error(hr < 0 ? hr : dom::E_FAIL, dom::ToAnsi(HexProperty(value, "error")));
 }
 
 NodeRef ScriptResult::Node() const {
   NodeRef ref;
-  if (!value_ || !jsc_value_is_object(value_)) return ref;
-  GPtr<JSCValue, UnrefObject<JSCValue>> id(jsc_value_object_get_property(value_, "id"));
-  GPtr<JSCValue, UnrefObject<JSCValue>> kind(jsc_value_object_get_property(value_, "kind"));
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value)) return ref;
+  const own::GObjectPtr<JSCValue> id(jsc_value_object_get_property(value, "id"));
+  const own::GObjectPtr<JSCValue> kind(jsc_value_object_get_property(value, "kind"));
   ref.id = jsc_value_to_int32(id.get());
-  char* text = jsc_value_to_string(kind.get());
-  ref.kind = text ? text : "";
-  g_free(text);
+  ref.kind = ValueText(kind.get());
   return ref;
 }
 
@@ -153,7 +147,7 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) {
                        "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
-  ScriptResult result(std::exchange(reply->value, nullptr));
+  ScriptResult result(std::move(reply->value));
   result.ThrowIfRefused();
   return result;
 }

@@ -195,7 +195,7 @@ class HostilePage : public FormOnFixtures, public ::testing::WithParamInterface<
     form_->show();
     ASSERT_TRUE(ui::PumpUntil([&] { return form_->get_mapped(); }, 10s));
     testing_support::PumpFor(200);
-    GtkWidget* view = form_->WebBrowser1.Handle();
+    GtkWidget* view = form_->WebBrowser1.Widget().gobj();
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(view));
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
       GdkEvent* event = gdk_event_new(type);
