@@ -10,3 +10,7 @@ target_compile_definitions(text_scale_tests PRIVATE
   TEXT_SCALE_PROBE_PATH="$<TARGET_FILE:text_scale_probe>")
 add_dependencies(text_scale_tests text_scale_probe)
 gtest_discover_tests(text_scale_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+
+add_executable(edit_field_tests ${CMAKE_CURRENT_LIST_DIR}/EditFieldTest.cpp)
+target_link_libraries(edit_field_tests PRIVATE gtk_test_main pelvorik_app)
+gtest_discover_tests(edit_field_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
