@@ -2,6 +2,7 @@
 #include <gtkmm/cssprovider.h>
 #include <pangomm/fontmap.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Main.h"
@@ -11,6 +12,7 @@
 #include "ui/Application.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
+#include "ui/WorkArea.h"
 
 std::int32_t OSVersionNumber = 0;
 std::int32_t CaptchaCropLeft = 231;
@@ -167,6 +169,14 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::SetClientHeight(int height) {
   client_.SetSize(kClientWidth, height);
   resize(kClientWidth, height);
+}
+
+void TMainForm::ShowResultBox() {
+  const int height = ui::FitClientHeight(*this, kLaidOutClientHeight);
+  const int top = kLaidOutClientHeight - kImage2Height;
+  client_.Replace(Image2, {0, top, kClientWidth, std::max(0, height - top)});
+  Image2.show();
+  SetClientHeight(height);
 }
 
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
