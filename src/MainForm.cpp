@@ -172,8 +172,9 @@ void TMainForm::SetClientHeight(int height) {
 }
 
 void TMainForm::ShowResultBox() {
-  const int height = ui::FitClientHeight(*this, kLaidOutClientHeight);
   const int top = kLaidOutClientHeight - kImage2Height;
+  // The top panel stays whole even on a screen too short for it.
+  const int height = std::max(top, ui::FitClientHeight(*this, kLaidOutClientHeight));
   client_.Replace(Image2, {0, top, kClientWidth, std::max(0, height - top)});
   Image2.show();
   SetClientHeight(height);

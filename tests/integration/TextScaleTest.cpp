@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "ChildProcess.h"
@@ -69,6 +70,8 @@ struct TextSetting {
   const char* textScaling;  // GNOME's text-scaling-factor in the settings backend, or null
   const char* resolution;   // the font resolution the toolkit then reports
 };
+
+void PrintTo(const TextSetting& setting, std::ostream* out) { *out << setting.name; }
 
 class TextSize : public testing::TestWithParam<TextSetting> {};
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -31,6 +32,10 @@ struct Screen {
   int width, height;
   int left, top, clientHeight;  // where the window is expected after a result
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height;
+}
 
 class WindowFit : public testing::TestWithParam<Screen> {};
 
