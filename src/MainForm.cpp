@@ -200,4 +200,6 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
   CIF.set_text(FInitialCIF);
   Timer2.SetEnabled(true);
+  // On a screen narrower than the laid-out position allows, the window moves in.
+  ui::FitClientHeight(*this, ClientHeight());
 }

@@ -51,6 +51,8 @@ TEST_P(WindowFit, TheResultWindowLiesOnScreenAndShowsTheWholeRegion) {
   const WindowBox shown = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown.height, 66);
+  EXPECT_TRUE(WaitFor([&] { return display.Geometry(shown.id).x == screen.left; }, 3000))
+      << "the first window juts out";
   ASSERT_TRUE(WaitFor([&] { return display.Geometry(shown.id).height > 66; }, 15000));
   WindowBox window;
   // Settled: the same geometry twice in a row.
