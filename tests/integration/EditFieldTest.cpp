@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,7 +76,8 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
 TEST(EditFields, ShowWhatIsTypedWhole) {
   testing_support::FixtureServer server;
   server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
+  Settings settings;
+  settings.site = server.Url("");
   struct Case {
     Gtk::Entry TMainForm::*field;
     const char* text;
@@ -86,7 +86,7 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
                         {&TMainForm::kaptcha, "K7P4Q"},
                         {&TMainForm::CIF, "1234567890"}};
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), [&](TMainForm& form) {
+  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
     Glib::signal_timeout().connect_once(
         [&] {
           for (const Case& c : cases) {
