@@ -4,6 +4,7 @@
 // display of the test's own, where the setting cannot reach the other tests.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstring>
 #include <map>
@@ -11,8 +12,11 @@
 #include <ostream>
 #include <string>
 
+#include "BrowserHarness.h"
 #include "ChildProcess.h"
+#include "FixtureServer.h"
 #include "PrivateDisplay.h"
+#include "WebUtils.h"
 
 using testing_support::ChildProcess;
 using testing_support::PrivateWaylandCompositor;
@@ -138,5 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TextSetting{"GnomeTextScaling", Server::Wayland, nullptr, nullptr, "1.25",
                                 "120.00"}),
     [](const testing::TestParamInfo<TextSetting>& info) { return std::string(info.param.name); });
+
+// A text size changed while the program runs is cancelled as well.
+TEST(TextSizeChange, KeepsTheLayoutOfTheRunningBrowser) {
+  testing_support::FixtureServer server;
+  server.Add("/page.html",
+             "<!DOCTYPE html><html><body style=\"margin:0;width:600px;height:400px;"
+             "font:14px sans-serif\"><p>Cod de identificare fiscala 14399840</p>"
+             "<div style=\"width:300px;height:200px;background:#3060c0\"></div></body></html>");
+  testing_support::BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+  const gfx::Bitmap before = CapturePageScaled(harness.browser, 1.0);
+  GtkSettings* settings = gtk_settings_get_default();
+  int dpi = 0;
+  g_object_get(settings, "gtk-xft-dpi", &dpi, nullptr);
+  g_object_set(settings, "gtk-xft-dpi", 144 * 1024, nullptr);
+  testing_support::PumpFor(300);
+  std::shared_ptr<dom::Element2> element;
+  ASSERT_EQ(GetScrollElement(harness.browser, element), dom::S_OK);
+  EXPECT_EQ(element->clientWidth(), 329);
+  EXPECT_EQ(element->clientHeight(), 57);
+  const gfx::Bitmap after = CapturePageScaled(harness.browser, 1.0);
+  g_object_set(settings, "gtk-xft-dpi", dpi, nullptr);
+  ASSERT_EQ(after.Width(), before.Width());
+  ASSERT_EQ(after.Height(), before.Height());
+  long mismatch = 0;
+  for (int y = 0; y < before.Height(); ++y)
+    for (int x = 0; x < before.Width(); ++x) mismatch += before.Pixel(x, y) != after.Pixel(x, y);
+  EXPECT_EQ(mismatch, 0);
+}
 
 }  // namespace

@@ -5,7 +5,7 @@ target_link_libraries(text_scale_probe PRIVATE test_support pelvorik_app)
 target_compile_definitions(text_scale_probe PRIVATE STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>")
 add_dependencies(text_scale_probe pelvorik-standin)
 add_executable(text_scale_tests ${CMAKE_CURRENT_LIST_DIR}/TextScaleTest.cpp)
-target_link_libraries(text_scale_tests PRIVATE gtk_test_main)
+target_link_libraries(text_scale_tests PRIVATE gtk_test_main pelvorik_app)
 target_compile_definitions(text_scale_tests PRIVATE
   TEXT_SCALE_PROBE_PATH="$<TARGET_FILE:text_scale_probe>")
 add_dependencies(text_scale_tests text_scale_probe)
