@@ -1,7 +1,8 @@
 // Page pixels stay page pixels whatever the text size: the fixture page's snapshot at each
 // desktop text setting equals the one at 96 dpi, and the captcha cut equals the served picture.
-// Each setting is read when a program starts, so the measurements run in a child program on a
-// display of the test's own, where the setting cannot reach the other tests.
+// A setting is read when a program starts, so those measurements run in a child program on a
+// display of the test's own, where the setting cannot reach the other tests; a change while
+// running is made in this process's own toolkit settings.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
