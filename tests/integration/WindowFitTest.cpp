@@ -30,11 +30,13 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs) {
 
 struct Screen {
   int width, height;
+  int panel;                    // rows that a desktop panel takes at the top, or 0
   int left, top, clientHeight;  // where the window is expected after a result
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) {
   *out << screen.width << "x" << screen.height;
+  if (screen.panel) *out << " below a panel of " << screen.panel;
 }
 
 class WindowFit : public testing::TestWithParam<Screen> {};
@@ -42,6 +44,7 @@ class WindowFit : public testing::TestWithParam<Screen> {};
 TEST_P(WindowFit, TheResultWindowLiesOnScreenAndShowsTheWholeRegion) {
   const Screen screen = GetParam();
   PrivateXServer x(screen.width, screen.height);
+  if (screen.panel) x.SetWorkArea(0, screen.panel, screen.width, screen.height - screen.panel);
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha"});
   const std::string host = StartStandin(standin);
   // No captcha: the program submits the code by itself and shows the result.
@@ -72,6 +75,7 @@ TEST_P(WindowFit, TheResultWindowLiesOnScreenAndShowsTheWholeRegion) {
   EXPECT_GE(window.x, 0);
   EXPECT_GE(window.y, 0);
   EXPECT_LE(window.x + window.width, screen.width);
+  EXPECT_GE(window.y, screen.panel);
   EXPECT_LE(window.y + window.height, screen.height);
   EXPECT_EQ(window.x, screen.left);
   EXPECT_EQ(window.y, screen.top);
@@ -114,11 +118,15 @@ TEST_P(WindowFit, TheResultWindowLiesOnScreenAndShowsTheWholeRegion) {
 
 // With the window placed at (254, 48), its 766 rows fit on neither screen below it: on the
 // taller one it moves up and keeps its height, on the shorter it takes the screen's height and
-// moves left to fit its width.
-INSTANTIATE_TEST_SUITE_P(
-    Xvfb, WindowFit, testing::Values(Screen{1024, 768, 254, 2, 766}, Screen{800, 600, 248, 0, 600}),
-    [](const testing::TestParamInfo<Screen>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-    });
+// moves left to fit its width. Below a desktop panel it stops at the work area's top.
+INSTANTIATE_TEST_SUITE_P(Xvfb, WindowFit,
+                         testing::Values(Screen{1024, 768, 0, 254, 2, 766},
+                                         Screen{800, 600, 0, 248, 0, 600},
+                                         Screen{1024, 768, 32, 254, 32, 736}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height) +
+                                  (info.param.panel ? "BelowAPanel" : "");
+                         });
 
 }  // namespace

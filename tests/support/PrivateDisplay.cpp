@@ -67,6 +67,37 @@ void PrivateXServer::SetResources(const std::string& resources) {
   XCloseDisplay(display);
 }
 
+void PrivateXServer::SetWorkArea(int x, int y, int width, int height) {
+  Display* display = XOpenDisplay(name_.c_str());
+  if (!display) throw std::runtime_error("cannot open display " + name_);
+  // Toolkits read the work area only from a window manager that says it supports it: a window
+  // that names itself as the manager's check window, kept after this connection closes.
+  XSetCloseDownMode(display, RetainPermanent);
+  const Window root = DefaultRootWindow(display);
+  const Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  const auto setWindow = [&](Window on, const char* property, Window value) {
+    XChangeProperty(display, on, atom(property), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+  };
+  setWindow(check, "_NET_SUPPORTING_WM_CHECK", check);
+  setWindow(root, "_NET_SUPPORTING_WM_CHECK", check);
+  const std::string wmName = "test";
+  XChangeProperty(display, check, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(wmName.data()),
+                  static_cast<int>(wmName.size()));
+  const Atom supported[] = {atom("_NET_WORKAREA"), atom("_NET_CURRENT_DESKTOP")};
+  XChangeProperty(display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(supported), 2);
+  const long desktop = 0;
+  XChangeProperty(display, root, atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  const long area[] = {x, y, width, height};
+  XChangeProperty(display, root, atom("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+  XCloseDisplay(display);
+}
+
 PrivateWaylandCompositor::PrivateWaylandCompositor(int width, int height) {
   const std::string weston = FindProgram("weston");
   if (weston.empty()) throw std::runtime_error("weston is not installed");

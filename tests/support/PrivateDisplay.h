@@ -32,6 +32,8 @@ class PrivateXServer {
   const std::string& Name() const { return name_; }
   // Replaces the screen's resource database ("Xft.dpi: 120\n"), as `xrdb` does.
   void SetResources(const std::string& resources);
+  // Announces a work area, as a window manager with a desktop panel does (_NET_WORKAREA).
+  void SetWorkArea(int x, int y, int width, int height);
 
  private:
   std::unique_ptr<ChildProcess> server_;
