@@ -32,10 +32,16 @@ int FitClientHeight(Gtk::Window& window, int wanted) {
   gdk_window_get_frame_extents(gdkWindow, &frame);
   int clientX = 0, clientY = 0;
   gdk_window_get_origin(gdkWindow, &clientX, &clientY);
-  // The frame's share of the outer height: caption and border above, border below.
-  const int above = std::max(0, clientY - frame.y);
-  const int below =
-      std::max(0, frame.y + frame.height - clientY - gdk_window_get_height(gdkWindow));
+  // The decorations' share of the outer height: a window manager's frame outside the window,
+  // and a title bar (and shadow) that the toolkit draws inside it around the client area.
+  const int windowHeight = gdk_window_get_height(gdkWindow);
+  int inside = 0, insideBelow = 0;
+  if (const Gtk::Widget* child = window.get_child()) {
+    inside = child->get_allocation().get_y();
+    insideBelow = windowHeight - inside - child->get_allocation().get_height();
+  }
+  const int above = std::max(0, clientY - frame.y + inside);
+  const int below = std::max(0, frame.y + frame.height - clientY - windowHeight + insideBelow);
   const int bottom = area.y + area.height;
   int top = frame.y;
   if (MayPlaceWindows(display)) {

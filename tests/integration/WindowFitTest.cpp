@@ -1,14 +1,16 @@
 // The window fits its screen: on screens too short for the laid-out result, the built program
 // moves its window up and then shrinks the result box, which shows the whole region scaled
 // down with its proportions kept; the retry shrinks it back to the top panel. Each screen is
-// an Xvfb of the test's own.
+// an Xvfb (or a headless Wayland compositor) of the test's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <thread>
 
@@ -128,5 +130,36 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, WindowFit,
                                   std::to_string(info.param.height) +
                                   (info.param.panel ? "BelowAPanel" : "");
                          });
+
+// On Wayland the compositor places windows: the grown window, its title bar and shadow drawn
+// by the toolkit included, takes at most the work area's height, and the box the rest below the
+// panel.
+TEST(WindowFitOnWayland, TheResultWindowTakesAtMostTheWorkAreasHeight) {
+  PrivateWaylandCompositor wayland(800, 600);
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha"});
+  const std::string host = StartStandin(standin);
+  ChildProcess probe(WINDOW_FIT_PROBE_PATH, {"12345674"},
+                     {{"PELVORIK_HOST", host},
+                      {"GDK_BACKEND", "wayland"},
+                      {"WAYLAND_DISPLAY", wayland.Name()},
+                      {"XDG_RUNTIME_DIR", wayland.RuntimeDir()}});
+  std::map<std::string, std::pair<int, int>> report;
+  for (std::string line; (line = probe.ReadLine(30000)) != "done";) {
+    ASSERT_FALSE(line.empty()) << "the program showed no result";
+    char name[32];
+    int first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%31s %d %d", name, &first, &second), 3) << line;
+    report[name] = {first, second};
+  }
+  EXPECT_EQ(probe.Wait(10000), 0);
+  std::printf("wayland 800x600: window %d x %d, client %d x %d\n", report["window"].first,
+              report["window"].second, report["client"].first, report["client"].second);
+  const int workArea = report["workarea"].second;
+  EXPECT_EQ(workArea, 600);
+  EXPECT_LE(report["window"].second, workArea);
+  EXPECT_GE(report["window"].second, workArea - 1) << "more room was left than needed";
+  EXPECT_LT(report["client"].second, 766);
+  EXPECT_EQ(report["box"], std::make_pair(552, report["client"].second - 66));
+}
 
 }  // namespace
