@@ -10,13 +10,9 @@ target_compile_definitions(program_tests PRIVATE PELVORIK_PATH="$<TARGET_FILE:pe
 add_dependencies(program_tests pelvorik)
 gtest_discover_tests(program_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 
-find_program(WESTON_PATH weston)
-if(NOT WESTON_PATH)
-  set(WESTON_PATH /usr/bin/weston)  # scripts/setup installs it; without it the test fails
-endif()
 add_executable(wayland_tests ${CMAKE_CURRENT_LIST_DIR}/WaylandTest.cpp)
 target_link_libraries(wayland_tests PRIVATE test_support GTest::gtest_main)
-target_compile_definitions(wayland_tests PRIVATE WESTON_PATH="${WESTON_PATH}"
+target_compile_definitions(wayland_tests PRIVATE
   STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>" PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
 add_dependencies(wayland_tests pelvorik pelvorik-standin)
 gtest_discover_tests(wayland_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS wayland)
