@@ -13,6 +13,7 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   bool stall = false;       // answer pages hold a picture that never finishes loading
+  bool printPosts = false;  // every form posted is printed on stdout, as it arrived
 };
 
 struct ParsedOptions {

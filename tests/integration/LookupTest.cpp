@@ -27,6 +27,10 @@ class Standin {
     setenv("PELVORIK_HOST", host_.c_str(), 1);
   }
   const std::string& Host() const { return host_; }
+  // The next line the stand-in printed, waiting up to `limitMs`; empty when none came.
+  std::string NextLine(int limitMs) { return process_.ReadLine(limitMs); }
+  // What it printed and was not read yet.
+  std::string Unread() { return process_.ReadAvailable(); }
 
  private:
   static std::vector<std::string> Args(std::vector<std::string> options) {
@@ -44,6 +48,20 @@ std::u16string DocumentUrl(TMainForm& form) {
 
 std::u16string AnswerUrl() {
   return dom::ToWide("http://" + settings::Host() + "/agenticod.html?pagina=rezultat");
+}
+
+// Pixels of `shown` that differ from the `region` of the engine's own picture of the whole
+// document; where the region reaches past the document, the expected pixel is white.
+long OffThePage(const gfx::Bitmap& shown, const gfx::Bitmap& page, const CropRect& region) {
+  if (shown.Width() != region.W || shown.Height() != region.H) return -1;
+  long off = 0;
+  for (int y = 0; y < region.H; ++y)
+    for (int x = 0; x < region.W; ++x) {
+      const int px = region.X + x, py = region.Y + y;
+      const bool inside = px < page.Width() && py < page.Height();
+      off += shown.Pixel(x, y) != (inside ? page.Pixel(px, py) : gfx::kWhite);
+    }
+  return off;
 }
 
 bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
@@ -89,7 +107,7 @@ void ExpectHelpChangesNothing(TMainForm& form, Messages& messages) {
 }
 
 TEST(Lookup, CaptchaSubmissionResultAndRetry) {
-  Standin site({"--captcha-code", kCode});
+  Standin site({"--captcha-code", kCode, "--print-posts"});
   Messages messages;
   RunScenario({kCif}, [&](TMainForm& form) {
     ExpectHelpChangesNothing(form, messages);
@@ -112,15 +130,20 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_FALSE(form.CIF.get_sensitive());
     EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
     EXPECT_EQ(DocumentUrl(form), AnswerUrl());
+    // The form went as the site expects it, each value in its own field.
+    EXPECT_EQ(site.NextLine(2000), "POST /agenticod.html cod=" + kCif + "&captcha=" + kCode);
     EXPECT_TRUE(WaitFor([&] { return form.Shape2.get_visible(); }, 1500));
 
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
     EXPECT_TRUE(form.Image2.get_visible());
     EXPECT_EQ(form.ClientHeight(), 766);
     EXPECT_TRUE(WaitFor([&] { return form.get_allocated_height() == 766; }, 1000));
-    gfx::Bitmap expected;
-    CropBitmap(CapturePageScaled(form.WebBrowser1, 1.0), expected, 220, 200, 555, 700);
-    EXPECT_TRUE(SamePicture(form.Image2.Picture(), expected));
+    // The result box shows the page as the engine itself draws the whole document.
+    const CropRect region{220, 200, 555, 700};
+    const gfx::Bitmap page = form.WebBrowser1.SnapshotDocument();
+    EXPECT_GT(page.Width(), region.X);
+    EXPECT_GT(page.Height(), region.Y);
+    EXPECT_EQ(OffThePage(form.Image2.Picture(), page, region), 0);
     ExpectHelpChangesNothing(form, messages);
 
     form.CIF.set_text("999");
@@ -137,6 +160,7 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     // A retry never submits by itself.
     EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
   });
+  EXPECT_EQ(site.Unread(), "");
   EXPECT_EQ(messages.shown.size(), 3u);
 }
 

@@ -200,7 +200,7 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed =
       standin::ParseOptions({"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form",
-                             "--delay-ms", "250", "--stall"});
+                             "--delay-ms", "250", "--stall", "--print-posts"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -208,11 +208,13 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.oneForm);
   EXPECT_EQ(parsed.options.delayMs, 250);
   EXPECT_TRUE(parsed.options.stall);
+  EXPECT_TRUE(parsed.options.printPosts);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
   EXPECT_EQ(defaults.options.port, 0);
   EXPECT_TRUE(defaults.options.captcha);
+  EXPECT_FALSE(defaults.options.printPosts);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -224,6 +226,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--delay-ms", "-1"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
+                                             {"--print-posts=yes"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
