@@ -8,12 +8,11 @@
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
-#include "Main.h"
-#include "WebUtils.h"
 #include "XDisplay.h"
 #include "dom/Interfaces.h"
 #include "jpeg/Jpeg.h"
 #include "net/HttpGet.h"
+#include "ui/PictureBox.h"
 
 using namespace testing_support;
 
@@ -39,8 +38,8 @@ ScreenPixels ServedCaptcha(const std::string& host) {
   return pixels;
 }
 
-// The answer page for `cif` rendered here by the same engine, its region cut and shown in a
-// result box of the window's size, read back as the screen would show it.
+// The answer page for `cif` as the same engine draws the whole document here, its region cut
+// and shown in a result box of the window's size, read back as the screen would show it.
 ScreenPixels ExpectedResult(const std::string& host, const std::string& cif) {
   BrowserHarness harness;
   EXPECT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
@@ -51,8 +50,7 @@ ScreenPixels ExpectedResult(const std::string& host, const std::string& cif) {
   form->submit();
   EXPECT_TRUE(harness.WaitComplete());
   ui::PictureBox box(ui::PictureMode::StretchProportional);
-  CropBitmap(CapturePageScaled(harness.browser, 1.0), box.Picture(), ResultRegion.X, ResultRegion.Y,
-             ResultRegion.W, ResultRegion.H);
+  box.Picture() = RegionOf(harness.browser.SnapshotDocument(), 220, 200, 555, 700);
   Gtk::OffscreenWindow offscreen;
   box.set_size_request(552, 700);
   offscreen.add(box);

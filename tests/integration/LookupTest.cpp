@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
 #include "Settings.h"
@@ -14,6 +15,7 @@
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
+using testing_support::RegionOf;
 
 namespace {
 
@@ -48,20 +50,6 @@ std::u16string DocumentUrl(TMainForm& form) {
 
 std::u16string AnswerUrl() {
   return dom::ToWide("http://" + settings::Host() + "/agenticod.html?pagina=rezultat");
-}
-
-// Pixels of `shown` that differ from the `region` of the engine's own picture of the whole
-// document; where the region reaches past the document, the expected pixel is white.
-long OffThePage(const gfx::Bitmap& shown, const gfx::Bitmap& page, const CropRect& region) {
-  if (shown.Width() != region.W || shown.Height() != region.H) return -1;
-  long off = 0;
-  for (int y = 0; y < region.H; ++y)
-    for (int x = 0; x < region.W; ++x) {
-      const int px = region.X + x, py = region.Y + y;
-      const bool inside = px < page.Width() && py < page.Height();
-      off += shown.Pixel(x, y) != (inside ? page.Pixel(px, py) : gfx::kWhite);
-    }
-  return off;
 }
 
 bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
@@ -139,11 +127,10 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_EQ(form.ClientHeight(), 766);
     EXPECT_TRUE(WaitFor([&] { return form.get_allocated_height() == 766; }, 1000));
     // The result box shows the page as the engine itself draws the whole document.
-    const CropRect region{220, 200, 555, 700};
     const gfx::Bitmap page = form.WebBrowser1.SnapshotDocument();
-    EXPECT_GT(page.Width(), region.X);
-    EXPECT_GT(page.Height(), region.Y);
-    EXPECT_EQ(OffThePage(form.Image2.Picture(), page, region), 0);
+    EXPECT_GT(page.Width(), 220);
+    EXPECT_GT(page.Height(), 200);
+    EXPECT_TRUE(SamePicture(form.Image2.Picture(), RegionOf(page, 220, 200, 555, 700)));
     ExpectHelpChangesNothing(form, messages);
 
     form.CIF.set_text("999");
