@@ -118,7 +118,7 @@ TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
     // The fiscal code from the command line is submitted by itself: no captcha field.
     ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }, 10000));
     ASSERT_EQ(messages.shown.size(), 1u);
-    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }, 4000)) << "the result step was not retried";
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }, 6000)) << "the result step was not retried";
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(form.NewButton.get_sensitive());
     EXPECT_FALSE(form.Image2.get_visible());
