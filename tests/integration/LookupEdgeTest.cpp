@@ -3,8 +3,6 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "dom/Strings.h"
@@ -62,8 +60,8 @@ ui::MessageRecord ExpectNoLookupAndAFailedSubmission(TMainForm& form, Messages& 
 
 class Edge : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("PELVORIK_HOST", server.Host().c_str(), 1); }
   FixtureServer server;
+  Settings settings = SiteSettings(server.Url(""));
   Messages messages;
 };
 
@@ -73,7 +71,7 @@ TEST_F(Edge, ATickInsideTheSubmissionWaitDoesNotSubmitAgain) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/answer.html", kAnswer);
   server.Delay("/answer.html", 3000);
-  RunScenario({"12345674"}, [&](TMainForm& form) {
+  RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
     Click(form.bCropKaptcha);
     ASSERT_TRUE(form.Verifica.get_sensitive());
     ASSERT_TRUE(form.Timer2.Enabled());
@@ -91,12 +89,11 @@ TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
              "<!DOCTYPE html><html><body><script>"
              "addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
              "</script></body></html>");
-  setenv("PELVORIK_SCRIPT_TIMEOUT_MS", "300", 1);
-  RunScenario({}, [&](TMainForm& form) {
+  settings.scriptTimeout = std::chrono::milliseconds(300);
+  RunScenario(settings, {}, [&](TMainForm& form) {
     WaitFor([] { return false; }, 7500);
     EXPECT_TRUE(form.Timer2.Enabled());
   });
-  unsetenv("PELVORIK_SCRIPT_TIMEOUT_MS");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
 }
@@ -108,8 +105,8 @@ TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
   server.Add("/answer.html", kAnswerBusyUntilReleased);
   server.Add("/release", "wait", "text/plain");
   server.Delay("/release", 50);
-  setenv("PELVORIK_SCRIPT_TIMEOUT_MS", "300", 1);
-  RunScenario({"12345674"}, [&](TMainForm& form) {
+  settings.scriptTimeout = std::chrono::milliseconds(300);
+  RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
     int ticks = 0;
     form.Timer1.OnTimer = [&ticks, step = form.Timer1.OnTimer] {
       ++ticks;
@@ -128,7 +125,6 @@ TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
     EXPECT_TRUE(form.Image2.get_visible());
     EXPECT_FALSE(form.Timer1.Enabled());
   });
-  unsetenv("PELVORIK_SCRIPT_TIMEOUT_MS");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
   EXPECT_EQ(server.Posts().size(), 1u);
@@ -139,9 +135,8 @@ TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
 TEST_F(Edge, ALookupPageInteractiveWhileAPictureIsHeldBackStartsNormally) {
   server.Add("/agenticod.html", kLookupWithHeldPicture);
   server.Stall("/held.png");
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "1500", 1);
-  RunScenario({}, [&](TMainForm& form) {
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  settings.loadTimeout = std::chrono::milliseconds(1500);
+  RunScenario(settings, {}, [&](TMainForm& form) {
     EXPECT_EQ(form.WebBrowser1.ReadyState(), 3);
     EXPECT_EQ(form.ClientHeight(), 66);
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
@@ -157,7 +152,7 @@ TEST_F(Edge, ALookupPageInteractiveWhileAPictureIsHeldBackStartsNormally) {
 // and the lookup starts again.
 TEST_F(Edge, ARetryOntoAPageThatRunsNoScriptsEndsItsWait) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
-  RunScenario({}, [&](TMainForm& form) {
+  RunScenario(settings, {}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
     ASSERT_TRUE(form.Verifica.get_sensitive());
     int stateBefore = -1;
@@ -169,10 +164,9 @@ TEST_F(Edge, ARetryOntoAPageThatRunsNoScriptsEndsItsWait) {
                         std::chrono::milliseconds(5000));
         },
         0);
-    setenv("PELVORIK_LOAD_TIMEOUT_MS", "4000", 1);
+    form.GetSettings().loadTimeout = std::chrono::milliseconds(4000);
     form.NewButton.set_sensitive(true);
     Click(form.NewButton);
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
     EXPECT_EQ(stateBefore, 1);
     EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
     EXPECT_TRUE(form.CIF.get_sensitive());
@@ -185,7 +179,7 @@ TEST_F(Edge, ARetryOntoAPageThatRunsNoScriptsEndsItsWait) {
 TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/picture.svg", kSvg, "image/svg+xml");
-  RunScenario({}, [&](TMainForm& form) {
+  RunScenario(settings, {}, [&](TMainForm& form) {
     form.WebBrowser1.Navigate(dom::ToWide(server.Url("/picture.svg")));
     ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
     EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).icon, ui::Icon::Error);
@@ -196,9 +190,8 @@ TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
 TEST_F(Edge, WithoutADocumentTheCaptchaStepEndsAndTheSubmissionSaysSo) {
   // The lookup page never answers, so the browser never gets a document.
   server.Stall("/agenticod.html");
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
-  RunScenario({}, [&](TMainForm& form) {
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  settings.loadTimeout = std::chrono::milliseconds(200);
+  RunScenario(settings, {}, [&](TMainForm& form) {
     ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
     messages.shown.clear();  // the start-up wait's own report
     EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).text,
