@@ -1,7 +1,5 @@
 // Time from the window shown to the captcha visible, and from "Verifica" to the result visible,
 // against the stand-in site, each less the workflow's fixed two-second timer.
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +28,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
+  ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
   const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));

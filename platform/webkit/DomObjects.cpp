@@ -114,7 +114,7 @@ void WkElement::setValue(const std::u16string& value) {
 }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
-  return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
+  return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
 }  // namespace webkit

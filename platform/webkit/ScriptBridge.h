@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "own/GLib.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -28,18 +31,14 @@ struct NodeRef {
 
 class ScriptResult {
  public:
-  explicit ScriptResult(JSCValue* value) : value_(value) {}
-  ~ScriptResult();
-  ScriptResult(ScriptResult&& other) noexcept;
-  ScriptResult(const ScriptResult&) = delete;
-  ScriptResult& operator=(const ScriptResult&) = delete;
+  explicit ScriptResult(own::GObjectPtr<JSCValue> value) : value_(std::move(value)) {}
 
   std::string String() const;
   std::int32_t Int() const;
   NodeRef Node() const;
 
  private:
-  JSCValue* value_;
+  own::GObjectPtr<JSCValue> value_;
 };
 
 class ScriptBridge {
