@@ -7,16 +7,16 @@
 namespace standin {
 
 struct Options {
-  int port = 0;                 // 0: any free port
-  std::string captchaCode;      // empty: a new random code for every picture
-  bool captcha = true;          // false: the lookup form has no captcha field and nothing checks it
-  bool oneForm = false;         // true: the lookup page holds only the fiscal-code form
-  int delayMs = 0;              // every answer waits this long
-  bool stall = false;           // answer pages hold a picture that never finishes loading
-  std::string prefix;           // every page lives under this path ("/apps"); empty: at the root
-  bool moved = false;           // the lookup page has its captcha elsewhere and other content in
-                                // the place the fixed band expects it
-  bool logSubmissions = false;  // each lookup submission as a line on stdout
+  int port = 0;             // 0: any free port
+  std::string captchaCode;  // empty: a new random code for every picture
+  bool captcha = true;      // false: the lookup form has no captcha field and nothing checks it
+  bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
+  int delayMs = 0;          // every answer waits this long
+  bool stall = false;       // answer pages hold a picture that never finishes loading
+  std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
+  bool moved = false;       // the lookup page has its captcha elsewhere and other content in
+                            // the place the fixed band expects it
+  bool printPosts = false;  // every form posted is printed on stdout, as it arrived
 };
 
 struct ParsedOptions {

@@ -17,7 +17,7 @@ namespace {
 struct ServerState {
   Site site;
   int delayMs;
-  bool logSubmissions;
+  bool printPosts;
 };
 
 // An answer held back for a while. The client may go away first: then libsoup finishes the
@@ -60,6 +60,16 @@ Request ReadRequest(SoupServerMessage* message, const char* path, GHashTable* qu
   return request;
 }
 
+// One line: "POST", the path and the body still form-encoded (which keeps it on one line).
+void PrintPost(SoupServerMessage* message, const char* path) {
+  const own::GBytesPtr body(
+      soup_message_body_flatten(soup_server_message_get_request_body(message)));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
+  std::printf("POST %s %.*s\n", path, static_cast<int>(size), data ? data : "");
+  std::fflush(stdout);
+}
+
 void WriteResponse(SoupServerMessage* message, const Response& response) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
   for (const auto& [name, value] : response.headers)
@@ -92,10 +102,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
             gpointer data) {
   auto* state = static_cast<ServerState*>(data);
   const Request request = ReadRequest(message, path, query);
-  if (state->logSubmissions && state->site.IsSubmission(request)) {
-    std::printf("%s\n", Site::SubmissionLine(request).c_str());
-    std::fflush(stdout);
-  }
+  if (state->printPosts && request.method == "POST") PrintPost(message, path);
   const Response response = state->site.Answer(request);
   if (response.stall) {
     // Paused for good; libsoup drops the message when the client disconnects.
@@ -114,7 +121,7 @@ gboolean OnStopSignal(gpointer loop) {
 }  // namespace
 
 int Serve(const Options& options) {
-  ServerState state{Site(options), options.delayMs, options.logSubmissions};
+  ServerState state{Site(options), options.delayMs, options.printPosts};
   const own::GObjectPtr<SoupServer> owned(
       SOUP_SERVER(soup_server_new("server-header", "pelvorik-standin ", nullptr)));
   SoupServer* const server = owned.get();

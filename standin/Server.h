@@ -5,9 +5,8 @@
 
 namespace standin {
 
-// Listens, prints "listening on 127.0.0.1:PORT" as the first line on stdout (then, when asked,
-// one line per lookup submission), and serves until SIGTERM or SIGINT. Returns the process exit
-// code; failures are reported on stderr.
+// Listens, prints "listening on 127.0.0.1:PORT" as the first line on stdout, and serves until
+// SIGTERM or SIGINT. Returns the process exit code; failures are reported on stderr.
 int Serve(const Options& options);
 
 }  // namespace standin

@@ -63,7 +63,8 @@ Response Site::Answer(const Request& request) {
   const std::string page = Field(request.query, "pagina");
   const std::string path = LocalPath(request.path);
   if (path == kLookupPath && get && page == kLookupPage) return Lookup(request);
-  if (IsSubmission(request)) return Result(request);
+  if (path == kLookupPath && request.method == "POST" && page == kAnswerPage)
+    return Result(request);
   if (path == kCaptchaPath && get) return Captcha(request);
   if (path == kStallPath && get && options_.stall) {
     Response response;
@@ -71,21 +72,6 @@ Response Site::Answer(const Request& request) {
     return response;
   }
   return Html(NotFoundPage(request.path, options_.prefix), 404);
-}
-
-bool Site::IsSubmission(const Request& request) const {
-  return LocalPath(request.path) == kLookupPath && request.method == "POST" &&
-         Field(request.query, "pagina") == kAnswerPage;
-}
-
-std::string Site::SubmissionLine(const Request& request) {
-  // The value is the client's; control characters must not break the line or the terminal.
-  std::string line = "submitted cod=";
-  for (const char c : Field(request.form, "cod")) {
-    const auto byte = static_cast<unsigned char>(c);
-    line += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  return line;
 }
 
 std::string Site::EnsureSession(const Request& request, Response& response) {

@@ -35,10 +35,6 @@ class Site {
  public:
   explicit Site(Options options);
   Response Answer(const Request& request);
-  // A submission of the lookup form, which the site answers with a result page.
-  bool IsSubmission(const Request& request) const;
-  // The line that --log-submissions prints for it: "submitted cod=VALUE".
-  static std::string SubmissionLine(const Request& request);
 
  private:
   // The request's session, created (with a cookie on the response) when it has none the site

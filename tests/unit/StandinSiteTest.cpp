@@ -177,21 +177,6 @@ TEST(StandinSite, EverythingElseIsNotFound) {
   EXPECT_EQ(site.Answer(wrongMethod).status, 404);
 }
 
-TEST(StandinSite, NamesEachSubmissionInOneLine) {
-  const Site site(standin::Options{});
-  EXPECT_TRUE(site.IsSubmission(Post("12345674", "AB12C", "")));
-  EXPECT_FALSE(site.IsSubmission(Get("/agenticod.html", "domenii")));
-  EXPECT_FALSE(site.IsSubmission(Get("/kaptcha.jpg")));
-  standin::Options prefixed;
-  prefixed.prefix = "/apps";
-  Request post = Post("12345674", "", "");
-  EXPECT_FALSE(Site(prefixed).IsSubmission(post));
-  post.path = "/apps/agenticod.html";
-  EXPECT_TRUE(Site(prefixed).IsSubmission(post));
-  EXPECT_EQ(Site::SubmissionLine(Post("12345674", "", "")), "submitted cod=12345674");
-  EXPECT_EQ(Site::SubmissionLine(Post("1\n2\x1b", "", "")), "submitted cod=1?2?");
-}
-
 // Under a prefix every address of the site moves below it, links and cookies included; a path
 // parameter on the last segment is not part of the path.
 TEST(StandinSite, ServesEverythingUnderItsPrefix) {
@@ -265,7 +250,7 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed = standin::ParseOptions(
       {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--log-submissions"});
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -275,7 +260,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.stall);
   EXPECT_EQ(parsed.options.prefix, "/apps/v2");
   EXPECT_TRUE(parsed.options.moved);
-  EXPECT_TRUE(parsed.options.logSubmissions);
+  EXPECT_TRUE(parsed.options.printPosts);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -284,7 +269,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.prefix, "");
   EXPECT_FALSE(defaults.options.moved);
   EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
-  EXPECT_FALSE(defaults.options.logSubmissions);
+  EXPECT_FALSE(defaults.options.printPosts);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -305,7 +290,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--prefix", "/a?b"},
                                              {"--layout"},
                                              {"--layout", "sideways"},
-                                             {"--log-submissions=yes"},
+                                             {"--print-posts=yes"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
