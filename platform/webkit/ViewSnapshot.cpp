@@ -10,15 +10,17 @@
 #include "ui/MessagePump.h"
 
 namespace webkit {
-namespace {
 
 struct Shot {
   bool done = false;
   cairo_surface_t* surface = nullptr;
+  int scale = 1;  // the view's screen scale when the picture was asked for
   ~Shot() {
     if (surface) cairo_surface_destroy(surface);
   }
 };
+
+namespace {
 
 void OnShot(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Shot>> holder(static_cast<std::shared_ptr<Shot>*>(data));
@@ -28,23 +30,27 @@ void OnShot(GObject* source, GAsyncResult* result, gpointer data) {
   (*holder)->done = true;
 }
 
-// The engine's picture, or null; the caller owns it.
-cairo_surface_t* Take(WebKitWebView* view, WebKitSnapshotRegion region,
-                      std::chrono::milliseconds limit) {
+PendingShot Send(WebKitWebView* view, WebKitSnapshotRegion region) {
   auto shot = std::make_shared<Shot>();
+  shot->scale = gtk_widget_get_scale_factor(GTK_WIDGET(view));
   webkit_web_view_get_snapshot(view, region, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, OnShot,
                                new std::shared_ptr<Shot>(shot));
+  return shot;
+}
+
+// The engine's picture, or null; the caller owns it.
+cairo_surface_t* Take(const PendingShot& shot, std::chrono::milliseconds limit) {
   ui::CallScope scope;
   if (!ui::PumpUntil([&] { return shot->done; }, limit)) return nullptr;
   cairo_surface_t* surface = std::exchange(shot->surface, nullptr);
+  if (!surface) return nullptr;
   // On a scaled screen the engine gives device pixels without saying so (WebKitGTK 2.50:
   // 658 x 114 for the 329 x 57 viewport at scale 2, device scale 1); mark the scale, so that
   // painting brings the picture back to CSS pixels.
   double scaleX = 1, scaleY = 1;
   cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view));
-  if (scaleX == 1 && scaleY == 1 && scale > 1)
-    cairo_surface_set_device_scale(surface, scale, scale);
+  if (scaleX == 1 && scaleY == 1 && shot->scale > 1)
+    cairo_surface_set_device_scale(surface, shot->scale, shot->scale);
   return surface;
 }
 
@@ -73,7 +79,16 @@ void Paint(cairo_surface_t* surface, gfx::Bitmap& target, int x, int y) {
 
 dom::HRESULT DrawViewport(WebKitWebView* view, gfx::Bitmap& target, int x, int y,
                           std::chrono::milliseconds limit) {
-  cairo_surface_t* surface = Take(view, WEBKIT_SNAPSHOT_REGION_VISIBLE, limit);
+  return TakeDrawViewport(SendDrawViewport(view), target, x, y, limit);
+}
+
+PendingShot SendDrawViewport(WebKitWebView* view) {
+  return Send(view, WEBKIT_SNAPSHOT_REGION_VISIBLE);
+}
+
+dom::HRESULT TakeDrawViewport(const PendingShot& shot, gfx::Bitmap& target, int x, int y,
+                              std::chrono::milliseconds limit) {
+  cairo_surface_t* surface = Take(shot, limit);
   if (!surface) return dom::S_FALSE;
   if (target.Surface()) Paint(surface, target, x, y);
   cairo_surface_destroy(surface);
@@ -81,7 +96,7 @@ dom::HRESULT DrawViewport(WebKitWebView* view, gfx::Bitmap& target, int x, int y
 }
 
 gfx::Bitmap SnapshotDocument(WebKitWebView* view, std::chrono::milliseconds limit) {
-  cairo_surface_t* surface = Take(view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, limit);
+  cairo_surface_t* surface = Take(Send(view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT), limit);
   if (!surface) throw dom::Error(dom::E_FAIL, "The browser gave no picture of the page.");
   double width, height;
   LogicalSize(surface, width, height);
