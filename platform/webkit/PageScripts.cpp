@@ -90,4 +90,18 @@ switch (op) {
 throw new Error('Unknown page operation.');
 )JS";
 
+const std::string& DocumentStartScript() {
+  static const std::string script = std::string(kDocumentStartScript) +
+                                    "window.__pelvorik.run = function (op, doc, id, s, n) {\n" +
+                                    kCallBody + "\n};\n";
+  return script;
+}
+
+// A document whose start script did not run has no table either.
+const char* const kDispatchBody = R"JS(
+const pv = window.__pelvorik;
+if (!pv || pv.doc !== doc || typeof pv.run !== 'function') throw new Error('The page has changed.');
+return pv.run(op, doc, id, s, n);
+)JS";
+
 }  // namespace webkit

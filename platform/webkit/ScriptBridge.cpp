@@ -101,7 +101,7 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args));
 PendingCall ScriptBridge::Send(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
-  webkit_web_view_call_async_javascript_function(view_, kCallBody, -1, Arguments(Sanitised(args)),
+  webkit_web_view_call_async_javascript_function(view_, kDispatchBody, -1, Arguments(Sanitised(args)),
                                                  kWorld, nullptr, nullptr, OnFinished,
                                                  new std::shared_ptr<Reply>(reply));
   return reply;

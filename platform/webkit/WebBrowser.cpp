@@ -21,7 +21,7 @@ WebKitWebView* NewView() {
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content.get(), script);
   webkit_user_script_unref(script);
