@@ -1,6 +1,10 @@
 // The window update lock around a capture, on real GTK windows: held while the page is
-// scrolled, given back however the capture ends, and never taken from another holder.
+// scrolled, given back however the capture ends, and never taken from another holder; a
+// control inside a window is off the screen meanwhile and back in its place afterwards.
 #include <gtest/gtest.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -67,6 +71,46 @@ TEST(CaptureLock, LeavesAnotherHoldersLockInPlace) {
 
   EXPECT_EQ(shot.Pixel(399, 199), page->picture.Pixel(399, 199));
   EXPECT_TRUE(os::LockWindowUpdate(nullptr)) << "the other holder's lock was released";
+}
+
+// Position of a child window among its siblings, topmost first.
+int StackIndex(GdkWindow* window) {
+  return g_list_index(gdk_window_peek_children(gdk_window_get_parent(window)), window);
+}
+
+TEST_P(CaptureLock, TakesAControlOffTheScreenAndPutsItBackUnderItsCover) {
+  Gtk::Window window;
+  Gtk::Fixed fixed;
+  Gtk::EventBox control, cover;
+  control.set_size_request(60, 40);
+  cover.set_size_request(100, 50);
+  window.add(fixed);
+  // Added later, the cover lies above the control.
+  fixed.put(control, 10, 5);
+  fixed.put(cover, 0, 0);
+  window.show_all();
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  GdkWindow* controlWindow = control.get_window()->gobj();
+  GdkWindow* coverWindow = cover.get_window()->gobj();
+  ASSERT_TRUE(control.get_mapped());
+  ASSERT_LT(StackIndex(coverWindow), StackIndex(controlWindow));
+
+  auto page = std::make_shared<fake::Page>();
+  page->picture = fake::PatternPicture(400, 200);
+  page->handle = GTK_WIDGET(control.gobj());
+  page->failOn = GetParam().failOn;
+  page->failAt = 3;
+  int rendersOffScreen = 0;
+  page->onRender = [&](gfx::Bitmap&) { rendersOffScreen += !control.get_mapped(); };
+  auto browser = fake::NewBrowser(page);
+  if (page->failOn.empty())
+    CapturePageScaled(*browser, 1.0);
+  else
+    EXPECT_THROW(CapturePageScaled(*browser, 1.0), dom::Error);
+
+  EXPECT_EQ(rendersOffScreen, static_cast<int>(page->renders.size()));
+  EXPECT_TRUE(control.get_mapped());
+  EXPECT_LT(StackIndex(coverWindow), StackIndex(controlWindow)) << "the control came up on top";
 }
 
 }  // namespace
