@@ -53,8 +53,7 @@ int main() {
       form.kaptcha.set_text("AB12C");
       const auto pressed = Clock::now();
       Click(form.Verifica);
-      if (Until([&] { return form.NewButton.get_sensitive(); }))
-        resultMs.push_back(Since(pressed));
+      if (Until([&] { return form.NewButton.get_sensitive(); })) resultMs.push_back(Since(pressed));
     });
   }
   if (captchaMs.empty() || resultMs.empty()) return std::fprintf(stderr, "lookup failed\n"), 1;

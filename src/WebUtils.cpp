@@ -1,5 +1,6 @@
 #include "WebUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -94,6 +95,7 @@ void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& re
           gfx::Bitmap& page) {
   const std::int32_t cw = element.clientWidth();
   const std::int32_t ch = element.clientHeight();
+  render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
   std::int32_t x = element.scrollWidth();
   std::int32_t r = -1;
   pipeline.SendScrollLeft(x);
@@ -171,32 +173,36 @@ gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor) {
 }
 
 gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size) {
-  gfx::Bitmap snapshot;
-  snapshot.SetWidth(Size.X);
-  snapshot.SetHeight(Size.Y);
+  const auto white = [&] {
+    gfx::Bitmap snapshot;
+    snapshot.SetSize(Size.X, Size.Y);
+    return snapshot;
+  };
   // Keeps the browser window from repainting while the page is scrolled through.
   GtkWidget* const window = Browser.Handle();
   const UpdateLock lock(window);
 
   std::shared_ptr<dom::Element2> element;
-  if (dom::Failed(GetScrollElement(Browser, element))) return snapshot;
+  if (dom::Failed(GetScrollElement(Browser, element))) return white();
   std::shared_ptr<dom::ElementRender> render;
-  if (dom::Failed(dom::QueryInterface<dom::ElementRender>(element, render))) return snapshot;
+  if (dom::Failed(dom::QueryInterface<dom::ElementRender>(element, render))) return white();
 
-  // Locals, so that they are freed also when an exception leaves the tiling. The render draws
-  // the viewport at (2, 2): a bitmap of the bare scroll size would cut off the last 2 columns
-  // and rows of a page that is no larger than the viewport.
+  // Locals, so that they are freed also when an exception leaves the tiling. Work bitmap 0
+  // gets its size once the viewport's is known: only its corner of the viewport's size at
+  // (2, 2) is ever drawn and read.
   gfx::Bitmap render0;
-  render0.SetWidth(element->scrollWidth() + kRenderOffset);
-  render0.SetHeight(element->scrollHeight() + kRenderOffset);
   gfx::Bitmap page;
-  page.SetWidth(element->scrollWidth());
-  page.SetHeight(element->scrollHeight());
+  const std::int32_t width = element->scrollWidth();
+  page.SetSize(width, element->scrollHeight());
   render->SetDocumentPrinter(u"Bitmap", render0);
   std::shared_ptr<dom::ScrollPipeline> pipeline;
   if (dom::Failed(dom::QueryInterface(element, pipeline)))
     pipeline = std::make_shared<ImmediatePipeline>(*element, *render);
   Tile(*element, *pipeline, render0, page);
+  // At the factor 1.0 that the callers use, the copy would be pixel for pixel: the page's
+  // bitmap is the snapshot.
+  if (page.Width() == Size.X && page.Height() == Size.Y) return page;
+  gfx::Bitmap snapshot = white();
   gfx::StretchBlt(snapshot, 0, 0, Size.X, Size.Y, page, 0, 0, page.Width(), page.Height());
   return snapshot;
 }

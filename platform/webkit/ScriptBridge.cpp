@@ -101,9 +101,9 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args));
 PendingCall ScriptBridge::Send(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
-  webkit_web_view_call_async_javascript_function(view_, kDispatchBody, -1, Arguments(Sanitised(args)),
-                                                 kWorld, nullptr, nullptr, OnFinished,
-                                                 new std::shared_ptr<Reply>(reply));
+  webkit_web_view_call_async_javascript_function(
+      view_, kDispatchBody, -1, Arguments(Sanitised(args)), kWorld, nullptr, nullptr, OnFinished,
+      new std::shared_ptr<Reply>(reply));
   return reply;
 }
 

@@ -14,6 +14,19 @@
 namespace webkit {
 namespace {
 
+// The engine as lean as the lookup allows: caches sized for one document at a time, and the
+// features it never uses (sound, video, cameras, WebGL) off, so they are never started.
+void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+}
+
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
@@ -29,6 +42,7 @@ WebKitWebView* NewView() {
   // Accelerated compositing makes every script call several times slower here.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  LeanEngine(context.get(), settings.get());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                             "user-content-manager", content.get(), "settings",
                                             settings.get(), nullptr));

@@ -57,11 +57,11 @@ TEST(CapturePage, PageWithinTheViewportTakesOneRenderAndTheseCallsOnly) {
   std::vector<std::string> expected = scrollElement;
   expected.insert(expected.end(), {"root.scrollHeight", "root.scrollWidth"});
   expected.insert(expected.end(), scrollElement.begin(), scrollElement.end());
-  expected.insert(expected.end(),
-                  {"root.scrollWidth", "root.scrollHeight", "root.scrollWidth", "root.scrollHeight",
-                   "root.SetDocumentPrinter", "root.clientWidth", "root.clientHeight",
-                   "root.scrollWidth", "root.setScrollLeft 329", "root.scrollLeft",
-                   "root.scrollHeight", "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"});
+  expected.insert(
+      expected.end(),
+      {"root.scrollWidth", "root.scrollHeight", "root.SetDocumentPrinter", "root.clientWidth",
+       "root.clientHeight", "root.scrollWidth", "root.setScrollLeft 329", "root.scrollLeft",
+       "root.scrollHeight", "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"});
   EXPECT_EQ(page->log, expected);
   EXPECT_EQ(page->renders, (std::vector<Position>{{0, 0}}));
   EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
@@ -265,7 +265,7 @@ TEST_P(CaptureFailure, PassesTheErrorOnAndFreesTheWorkBitmaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureFailure,
-                         testing::Values(FailureCase{"SizingTheWorkBitmaps", "root.scrollWidth", 2},
+                         testing::Values(FailureCase{"SizingTheWorkBitmaps", "root.scrollWidth", 1},
                                          FailureCase{"Render", "root.DrawToDC", 3},
                                          FailureCase{"ScrollWrite", "root.setScrollTop", 5},
                                          FailureCase{"ScrollRead", "root.scrollLeft", 2}),
