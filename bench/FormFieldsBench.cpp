@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
   ui::SetTitle("Tarvendo");
   testing_support::FixtureServer server;
   server.Add("/agenticod.html", kLookupPage);
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
-  auto window = std::make_unique<TMainForm>();
+  Settings settings;
+  settings.site = server.Url("");
+  auto window = std::make_unique<TMainForm>(settings);
   form = window.get();
   if (!ui::PumpUntil([] { return form->WebBrowser1.ReadyState() == 4; },
                      std::chrono::milliseconds(10000)))

@@ -41,10 +41,10 @@ int main() {
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
-  setenv("PELVORIK_HOST", testing_support::StartStandin(standin).c_str(), 1);
+  const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
   std::vector<double> captchaMs, resultMs;
   for (int run = 0; run < 7; ++run) {
-    RunScenario({"12345674"}, [&](TMainForm& form) {
+    RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
       // The body starts as the loop starts, right after the window was shown.
       const auto shown = Clock::now();
       if (!Until([&] { return form.Verifica.get_sensitive() && form.Image1.get_visible(); }))

@@ -22,6 +22,12 @@ void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::i
   gfx::BitBlt(Dst, 0, 0, W, H, Src, X, Y);
 }
 
+void CropCaptchaAt(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target, std::int32_t Left,
+                   std::int32_t Top) {
+  CropBitmap(Snapshot, Target, Left, Top, kCaptchaWidth, kCaptchaHeight);
+  Target.SetFormat(gfx::PixelFormat::Bit32);
+}
+
 // The band's column is scanned past whatever stands above the captcha, then past the white gap
 // over it; the first pixel that is not exactly white below the gap is the picture's top row.
 void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target) {

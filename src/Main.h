@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Settings.h"
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
 #include "net/HttpGet.h"
@@ -41,6 +42,12 @@ void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::i
                 std::int32_t W, std::int32_t H);
 // Cuts the captcha picture out of a lookup page snapshot; leaves Target alone when none is found.
 void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target);
+// The captcha picture's file name on the lookup page, and the cut of that picture where the page
+// laid it out: Target receives the 204 x 54 pixels whose top-left corner is (Left, Top), in the
+// format ExtractCaptcha gives.
+inline constexpr const char16_t* kCaptchaFileName = u"kaptcha.jpg";
+void CropCaptchaAt(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target, std::int32_t Left,
+                   std::int32_t Top);
 
 struct CropRect {
   std::int32_t X, Y, W, H;
@@ -53,7 +60,7 @@ void ShowFindDialog(dom::Browser& browser);
 
 class TMainForm : public Gtk::Window {
  public:
-  TMainForm();
+  explicit TMainForm(const Settings& settings);
   ~TMainForm() override;
 
   // Creation and show handlers.
@@ -129,6 +136,10 @@ class TMainForm : public Gtk::Window {
   // The fiscal code from the command line; typing in CIF never changes it.
   std::string FInitialCIF;
 
+  // The settings handed to the window at its creation. Each step reads them anew, so a test
+  // may change them between steps; the browser keeps the script limit it was made with.
+  Settings& GetSettings() { return settings_; }
+
  private:
   void CreateControls();
   void ConnectHandlers();
@@ -142,6 +153,7 @@ class TMainForm : public Gtk::Window {
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
 
+  Settings settings_;
   ui::Layout client_;
   struct {
     bool captcha = false, submission = false, result = false, retry = false;

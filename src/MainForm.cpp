@@ -64,8 +64,10 @@ void DetectPlatform() {
   }
 }
 
-TMainForm::TMainForm()
-    : WebBrowser1(settings::ScriptTimeout()), client_(kClientWidth, kLaidOutClientHeight) {
+TMainForm::TMainForm(const Settings& settings)
+    : WebBrowser1(settings.scriptTimeout),
+      settings_(settings),
+      client_(kClientWidth, kLaidOutClientHeight) {
   set_title(ui::Title());
   set_resizable(false);
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
@@ -168,17 +170,22 @@ void TMainForm::SetClientHeight(int height) {
 
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
                                const std::string& what) {
-  if (!ui::PumpUntil([&] { return reached(WebBrowser1.ReadyState()); }, limit))
-    throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+  const auto refused = [this] { return !WebBrowser1.CertificateRefusal().empty(); };
+  const bool ended =
+      ui::PumpUntil([&] { return reached(WebBrowser1.ReadyState()) || refused(); }, limit);
+  if (refused()) throw std::runtime_error(WebBrowser1.CertificateRefusal());
+  if (!ended) throw std::runtime_error(what + " within " + Seconds(limit) + ".");
 }
 
 void TMainForm::FormCreate() {
   DetectPlatform();
   FInitialCIF.clear();
-  const std::u16string url = settings::LookupPageUrl();
+  // Every setting is checked here, where the first of them is needed.
+  settings_.Check();
+  const std::u16string url = settings_.LookupPageUrl();
   WebBrowser1.Navigate(url);
-  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
-                 settings::LoadTimeout(), "The page " + dom::ToAnsi(url) + " did not load");
+  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; }, settings_.loadTimeout,
+                 "The page " + dom::ToAnsi(url) + " did not load");
   Image2.hide();
   SetClientHeight(ClientHeight() - kImage2Height);
 }

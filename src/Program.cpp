@@ -5,9 +5,10 @@
 #include "Main.h"
 #include "ui/Application.h"
 
-int RunPelvorik(int argc, char** argv, const std::function<void(TMainForm&)>& created) {
+int RunPelvorik(int argc, char** argv, const Settings& settings,
+                const std::function<void(TMainForm&)>& created) {
   ui::SetTitle("Tarvendo");
-  TMainForm MainForm;
+  TMainForm MainForm(settings);
   if (argc > 1) MainForm.FInitialCIF = argv[1];
   if (created) created(MainForm);
   auto loop = Glib::MainLoop::create();

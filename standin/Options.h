@@ -13,6 +13,9 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   bool stall = false;       // answer pages hold a picture that never finishes loading
+  std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
+  bool moved = false;       // the lookup page has its captcha elsewhere and other content in
+                            // the place the fixed band expects it
 };
 
 struct ParsedOptions {

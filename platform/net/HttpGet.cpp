@@ -1,4 +1,4 @@
-// HTTP GET on libcurl's easy interface, pared down so that the request carries exactly the
+// HTTP(S) GET on libcurl's easy interface, pared down so that the request carries exactly the
 // request line, Host, Accept and User-Agent, and nothing from the environment changes it.
 #include "net/HttpGet.h"
 
@@ -46,12 +46,13 @@ std::string HostHeader(const std::string& url) {
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
   if (!parsed) Fail(url, "out of memory.");
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-    Fail(url, "the address is not a valid absolute http address.");
+    Fail(url, "the address is not a valid absolute http or https address.");
   char* raw = nullptr;
   if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
     Fail(url, "the address names no scheme.");
   CurlString scheme(raw);
-  if (strcasecmp(scheme.get(), "http") != 0) Fail(url, "only plain http addresses are allowed.");
+  if (strcasecmp(scheme.get(), "http") != 0 && strcasecmp(scheme.get(), "https") != 0)
+    Fail(url, "only http and https addresses are allowed.");
   if (curl_url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
     Fail(url, "the address names no host.");
   CurlString host(raw);
@@ -129,6 +130,10 @@ std::string Describe(CURLcode code, long timeoutMs) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return "the server's answer is not valid HTTP";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the server's certificate was refused";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "the secure connection could not be set up";
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
       return "the connection broke";
@@ -166,8 +171,12 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   CURL* curl = easy.get();
   Set(curl, CURLOPT_ERRORBUFFER, detail);
   Set(curl, CURLOPT_URL, url.c_str());
-  Set(curl, CURLOPT_PROTOCOLS_STR, "http");
-  Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  Set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Over https the server's certificate and name are checked against the system's store
+  // (curl's defaults, stated so that they stay).
+  Set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   Set(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   Set(curl, CURLOPT_FOLLOWLOCATION, 0L);
   // No cookie options are set, so curl's cookie engine stays off.

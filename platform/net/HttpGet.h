@@ -17,7 +17,7 @@ struct RequestHeaders {
   std::string userAgent;
 };
 
-// GETs an absolute http address and returns the body; throws net::Error on any failure,
+// GETs an absolute http or https address and returns the body; throws net::Error on any failure,
 // including a time limit (milliseconds, for the whole transfer) that runs out.
 std::string HttpGet(const std::string& url, const RequestHeaders& headers, long timeoutMs);
 

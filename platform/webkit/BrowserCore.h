@@ -24,6 +24,8 @@ struct BrowserCore {
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
   int docState = kLoading;
+  // Why the last navigation was refused over its certificate; empty when it was not.
+  std::string certificateRefusal;
 
   // Opens the control's find dialog; set by whoever provides one.
   std::function<void()> showFindDialog;
@@ -31,6 +33,7 @@ struct BrowserCore {
   void BeginNavigation() {
     everStarted = true;
     pending = true;
+    certificateRefusal.clear();
   }
   int ReadyState() const;
   void OnLoadChanged(WebKitLoadEvent event);

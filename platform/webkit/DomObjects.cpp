@@ -1,5 +1,7 @@
 #include "webkit/DomObjects.h"
 
+#include <cstdio>
+
 #include "dom/Strings.h"
 #include "webkit/ViewSnapshot.h"
 
@@ -31,6 +33,15 @@ std::u16string WkDocument::URL() { return Wide(Call("url")); }
 dom::ObjectPtr WkDocument::body() { return Wrap(Call("body").Node()); }
 
 dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(core_, doc_); }
+
+std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fileName) {
+  // "left top width height", or empty when no image qualifies.
+  const std::string answer = Call("imageBox", 0, dom::ToAnsi(fileName)).String();
+  dom::Box box{};
+  if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) != 4)
+    return std::nullopt;
+  return box;
+}
 
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {
   if (!(group == dom::kBrowserCommandGroup) || commandId != dom::kFindCommand ||

@@ -59,12 +59,44 @@ const fieldProto = () => {
       : HTMLTextAreaElement.prototype;
 };
 const elements = () => get(HTMLFormElement.prototype, 'elements', node());
+// The box, in scroll-area coordinates, of the first image with a non-empty box whose address
+// ends in the file name s; ";param" and the query are not part of the name.
+const imageBox = () => {
+  const images = get(Document.prototype, 'images', document);
+  const count = get(HTMLCollection.prototype, 'length', images);
+  const root = get(Document.prototype, 'scrollingElement', document) ||
+      get(Document.prototype, 'documentElement', document);
+  for (let i = 0; i < count; ++i) {
+    const image = HTMLCollection.prototype.item.call(images, i);
+    if (!(image instanceof HTMLImageElement)) continue;
+    let path;
+    try {
+      path = get(URL.prototype, 'pathname', new URL(get(HTMLImageElement.prototype, 'src', image)));
+    } catch (e) {
+      continue;
+    }
+    const segment = path.slice(path.lastIndexOf('/') + 1);
+    const parameter = segment.indexOf(';');
+    if ((parameter < 0 ? segment : segment.slice(0, parameter)) !== s) continue;
+    const box = Element.prototype.getBoundingClientRect.call(image);
+    const width = get(DOMRectReadOnly.prototype, 'width', box);
+    const height = get(DOMRectReadOnly.prototype, 'height', box);
+    if (!(width > 0 && height > 0)) continue;
+    const scrollLeft = root ? get(Element.prototype, 'scrollLeft', root) : 0;
+    const scrollTop = root ? get(Element.prototype, 'scrollTop', root) : 0;
+    return [get(DOMRectReadOnly.prototype, 'left', box) + scrollLeft,
+            get(DOMRectReadOnly.prototype, 'top', box) + scrollTop, width, height]
+        .map((v) => Math.round(v)).join(' ');
+  }
+  return '';
+};
 switch (op) {
   case 'url': return get(Document.prototype, 'URL', document);
   case 'body': return ref(get(Document.prototype, 'body', document));
   case 'formsLength': return get(Document.prototype, 'forms', document).length;
   case 'formsItem': return ref(HTMLCollection.prototype.item.call(
       get(Document.prototype, 'forms', document), n));
+  case 'imageBox': return imageBox();
   case 'id': return get(Element.prototype, 'id', node());
   case 'tagName': return get(Element.prototype, 'tagName', node());
   case 'parentElement': return ref(get(Node.prototype, 'parentElement', node()));

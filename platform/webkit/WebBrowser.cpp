@@ -30,6 +30,10 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  // Certificates are checked as browsers do, against the system's store; a page that fails
+  // is not loaded (the engine's default, stated so that it stays).
+  webkit_website_data_manager_set_tls_errors_policy(
+      webkit_web_context_get_website_data_manager(context.get()), WEBKIT_TLS_ERRORS_POLICY_FAIL);
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
@@ -54,6 +58,27 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   static_cast<BrowserCore*>(data)->OnLoadChanged(event);
 }
 
+std::string CertificateProblem(GTlsCertificateFlags errors) {
+  if (errors & G_TLS_CERTIFICATE_UNKNOWN_CA) return "it is not signed by a trusted authority";
+  if (errors & G_TLS_CERTIFICATE_BAD_IDENTITY) return "it was made out for another site";
+  if (errors & G_TLS_CERTIFICATE_NOT_ACTIVATED) return "it is not valid yet";
+  if (errors & G_TLS_CERTIFICATE_EXPIRED) return "it has expired";
+  if (errors & G_TLS_CERTIFICATE_REVOKED) return "it has been revoked";
+  if (errors & G_TLS_CERTIFICATE_INSECURE) return "its algorithm is considered insecure";
+  return "it could not be verified";
+}
+
+// The engine has already refused the page; this only says so. Handled here, so the engine
+// shows no error page of its own and no general load failure follows.
+gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
+                     GTlsCertificateFlags errors, gpointer data) {
+  auto* core = static_cast<BrowserCore*>(data);
+  core->certificateRefusal = std::string("The page ") + (failingUri ? failingUri : "") +
+                             " was not loaded: its certificate was refused (" +
+                             CertificateProblem(errors) + ").";
+  return TRUE;
+}
+
 void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -68,6 +93,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view, "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
+                   core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
@@ -92,6 +119,8 @@ void WebBrowser::Navigate(const std::u16string& url) {
 }
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
+
+const std::string& WebBrowser::CertificateRefusal() const { return core_->certificateRefusal; }
 
 dom::ObjectPtr WebBrowser::Document() {
   if (core_->token.empty()) return nullptr;

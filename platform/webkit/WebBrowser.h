@@ -42,6 +42,9 @@ class WebBrowser : public dom::Browser {
   int ReadyState() const override;
   // The current document, or empty when there is none.
   dom::ObjectPtr Document() override;
+  // A message naming the page and why its certificate was refused, when the last navigation
+  // failed so; empty otherwise. Such a navigation ends there: it commits no document.
+  const std::string& CertificateRefusal() const;
 
   // The engine's own picture of the whole document, for comparisons and measurements.
   gfx::Bitmap SnapshotDocument();

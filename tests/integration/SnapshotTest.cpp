@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -197,6 +198,32 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
   if (scale == 1) {
     EXPECT_EQ(maxDifference, 0);
   }
+}
+
+// On the stand-in's lookup page, laid out as the fixed band expects, the cut at the box the page
+// reports and the band's scan give the same picture, pixel for pixel.
+TEST(StandinCaptchaCut, TheLocatedBoxAndTheBandGiveTheSamePixels) {
+  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0"});
+  const std::string host = testing_support::StartStandin(standin);
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
+  DetectPlatform();
+  auto doc = dom::As<dom::Document>(harness.browser.Document());
+  ASSERT_TRUE(doc);
+  const std::optional<dom::Box> box = doc->ImageBoxByFileName(kCaptchaFileName);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(*box, (dom::Box{230, 493, 204, 54}));
+
+  const gfx::Bitmap snapshot = CapturePageScaled(harness.browser, 1.0);
+  gfx::Bitmap band, located;
+  ExtractCaptcha(snapshot, band);
+  CropCaptchaAt(snapshot, located, box->left, box->top);
+  ASSERT_EQ(band.Width(), 204);
+  ASSERT_EQ(band.Height(), 54);
+  EXPECT_EQ(located.Width(), band.Width());
+  EXPECT_EQ(located.Height(), band.Height());
+  EXPECT_EQ(located.Format(), band.Format());
+  EXPECT_EQ(Mismatches(located, band), 0);
 }
 
 }  // namespace
