@@ -36,7 +36,7 @@ int main() {
   const std::string host = StartStandin(standin);
   XDisplay display;
   std::vector<double> resident, privatePart, proportional, processes;
-  std::map<std::string, std::vector<double>> byMapping;
+  std::map<std::string, std::vector<double>> byMapping, byProcess;
   for (int run = 0; run < kRuns; ++run) {
     ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_HOST", host}});
     WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 30000);
@@ -49,6 +49,7 @@ int main() {
     std::map<std::string, long> mappings;
     for (int pid : pids) {
       const bench::Memory memory = bench::MemoryOf(pid);
+      byProcess[bench::NameOf(pid)].push_back(Mb(memory.residentKb));
       total.residentKb += memory.residentKb;
       total.privateKb += memory.privateKb;
       total.proportionalKb += memory.proportionalKb;
@@ -66,6 +67,10 @@ int main() {
       "memory at the captcha (median of %d runs): resident %.1f MB, private %.1f MB, "
       "proportional %.1f MB, %.0f processes\n",
       kRuns, Median(resident), Median(privatePart), Median(proportional), Median(processes));
+  std::printf("  resident by process:");
+  for (const auto& [name, values] : byProcess)
+    std::printf(" %s %.1f MB;", name.c_str(), Median(values));
+  std::printf("\n");
   std::vector<std::pair<double, std::string>> largest;
   for (auto& [name, values] : byMapping) {
     values.resize(kRuns);  // a mapping missing from a run counts as 0 there

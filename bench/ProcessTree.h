@@ -10,6 +10,9 @@ namespace bench {
 // Every process below `root`, at any depth (the engine starts its helpers through a launcher).
 std::vector<int> Descendants(int root);
 
+// The process's command name ("pelvorik", "WebKitWebProces").
+std::string NameOf(int pid);
+
 // A field of /proc/PID/status in kB ("VmHWM", "VmRSS"); 0 when it cannot be read.
 long StatusKb(int pid, const std::string& field);
 
