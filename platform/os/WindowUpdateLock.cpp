@@ -6,9 +6,9 @@ namespace os {
 namespace {
 GdkWindow* locked = nullptr;
 // A child widget that the lock took off the screen, to be put back when it is released, and
-// the sibling window that lay just above it (putting a window back raises it to the top).
+// the sibling windows that lay above it (putting a window back raises it to the top).
 GtkWidget* unmapped = nullptr;
-GdkWindow* above = nullptr;
+GList* above = nullptr;
 
 // A window inside another one is also taken off the screen while locked: then its content is
 // not asked for pictures to repaint at all (a web view's page then stops drawing for the
@@ -18,22 +18,34 @@ void Unmap(GtkWidget* window) {
   GdkWindow* own = gtk_widget_get_window(window);
   if (GdkWindow* parent = own ? gdk_window_get_parent(own) : nullptr) {
     // Topmost first.
-    GList* siblings = gdk_window_peek_children(parent);
-    for (GList* item = siblings; item; item = item->next)
-      if (item->data == own && item->prev) above = GDK_WINDOW(g_object_ref(item->prev->data));
+    for (GList* item = gdk_window_peek_children(parent); item && item->data != own;
+         item = item->next)
+      above = g_list_prepend(above, g_object_ref(item->data));
   }
   unmapped = GTK_WIDGET(g_object_ref(window));
   gtk_widget_set_child_visible(unmapped, FALSE);
 }
 
+// Back under the lowest of the windows that lay above it, which may have been raised since.
 void Remap() {
   if (!unmapped) return;
   gtk_widget_set_child_visible(unmapped, TRUE);
   GdkWindow* own = gtk_widget_get_window(unmapped);
-  if (above && own && !gdk_window_is_destroyed(above) &&
-      gdk_window_get_parent(above) == gdk_window_get_parent(own))
-    gdk_window_restack(own, above, FALSE);
-  if (above) g_object_unref(above);
+  GdkWindow* parent = own ? gdk_window_get_parent(own) : nullptr;
+  if (parent) {
+    GList* siblings = gdk_window_peek_children(parent);
+    GdkWindow* lowest = nullptr;
+    int lowestIndex = -1;
+    for (GList* item = above; item; item = item->next) {
+      const int index = g_list_index(siblings, item->data);
+      if (index > lowestIndex) {
+        lowestIndex = index;
+        lowest = GDK_WINDOW(item->data);
+      }
+    }
+    if (lowest) gdk_window_restack(own, lowest, FALSE);
+  }
+  g_list_free_full(above, g_object_unref);
   above = nullptr;
   g_object_unref(unmapped);
   unmapped = nullptr;

@@ -81,12 +81,14 @@ int StackIndex(GdkWindow* window) {
 TEST_P(CaptureLock, TakesAControlOffTheScreenAndPutsItBackUnderItsCover) {
   Gtk::Window window;
   Gtk::Fixed fixed;
-  Gtk::EventBox control, cover;
+  Gtk::EventBox control, between, cover;
   control.set_size_request(60, 40);
+  between.set_size_request(20, 20);
   cover.set_size_request(100, 50);
   window.add(fixed);
-  // Added later, the cover lies above the control.
+  // Added later, the cover lies above the control, and so does the box between them.
   fixed.put(control, 10, 5);
+  fixed.put(between, 120, 0);
   fixed.put(cover, 0, 0);
   window.show_all();
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
@@ -101,7 +103,11 @@ TEST_P(CaptureLock, TakesAControlOffTheScreenAndPutsItBackUnderItsCover) {
   page->failOn = GetParam().failOn;
   page->failAt = 3;
   int rendersOffScreen = 0;
-  page->onRender = [&](gfx::Bitmap&) { rendersOffScreen += !control.get_mapped(); };
+  page->onRender = [&](gfx::Bitmap&) {
+    rendersOffScreen += !control.get_mapped();
+    // A sibling that comes up meanwhile, as a control shown during a step does.
+    gdk_window_raise(between.get_window()->gobj());
+  };
   auto browser = fake::NewBrowser(page);
   if (page->failOn.empty())
     CapturePageScaled(*browser, 1.0);
