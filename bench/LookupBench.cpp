@@ -1,8 +1,6 @@
 // Time from the window shown to the captcha visible, and from "Verifica" to the result visible,
 // against the stand-in site, each less the workflow's fixed two-second timer. The conditions are
 // looked at after every turn of the main loop, so the figures carry no polling interval.
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,8 +35,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
+  ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
   const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));

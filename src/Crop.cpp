@@ -1,5 +1,6 @@
-// The cuts out of page snapshots, and the captcha locator.
-#include "Main.h"
+#include "Crop.h"
+
+#include "Platform.h"
 
 namespace {
 

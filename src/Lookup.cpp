@@ -35,9 +35,6 @@ class StepScope {
   bool entered_;
 };
 
-bool IsComplete(int state) { return state == 4; }
-bool IsInteractive(int state) { return static_cast<unsigned>(state) >= 3; }
-
 }  // namespace
 
 std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
@@ -88,7 +85,7 @@ void TMainForm::VerificaClick() {
     WriteFieldValue(1, "cod", cif);
     WriteFieldValue(1, "captcha", code);
     SubmitForm(1);
-    WaitForBrowser(IsComplete, settings_.submitTimeout, "The answer page did not load");
+    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load");
   } catch (...) {
     // The way back: the retry step reloads the lookup page.
     NewButton.set_sensitive(true);
@@ -120,7 +117,7 @@ void TMainForm::NewButtonClick() {
     if (resultShown) SetClientHeight(ClientHeight() - kImage2Height);
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
-    WaitForBrowser(IsInteractive, settings_.loadTimeout, "The lookup page did not load");
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load");
     bCropKaptchaClick();
   } catch (...) {
     NewButton.set_sensitive(true);

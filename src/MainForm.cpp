@@ -1,4 +1,4 @@
-// The window's controls and layout, its creation and show handlers, and the platform probe.
+// The window's controls and layout, and its creation and show handlers.
 #include <gtkmm/cssprovider.h>
 #include <pangomm/fontmap.h>
 
@@ -7,14 +7,9 @@
 #include "Main.h"
 #include "Settings.h"
 #include "dom/Strings.h"
-#include "os/VersionProbe.h"
 #include "ui/Application.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
-
-std::int32_t OSVersionNumber = 0;
-std::int32_t CaptchaCropLeft = 231;
-std::int32_t CaptchaTrimLeft = 1;
 
 namespace {
 
@@ -48,21 +43,6 @@ std::string Seconds(std::chrono::milliseconds limit) {
 }
 
 }  // namespace
-
-void DetectPlatform() {
-  OSVersionNumber = 0;
-  os::VersionInfo info;
-  if (!os::QueryVersion(info)) return;
-  if (info.platformId == os::kPlatformNT)
-    OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
-  if (OSVersionNumber > 51) {
-    CaptchaCropLeft = 227;
-    CaptchaTrimLeft = 1;
-  } else {
-    CaptchaCropLeft = 230;
-    CaptchaTrimLeft = 0;
-  }
-}
 
 TMainForm::TMainForm(const Settings& settings)
     : WebBrowser1(settings.scriptTimeout),
@@ -184,7 +164,7 @@ void TMainForm::FormCreate() {
   settings_.Check();
   const std::u16string url = settings_.LookupPageUrl();
   WebBrowser1.Navigate(url);
-  WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; }, settings_.loadTimeout,
+  WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
                  "The page " + dom::ToAnsi(url) + " did not load");
   Image2.hide();
   SetClientHeight(ClientHeight() - kImage2Height);

@@ -10,22 +10,15 @@
 #include <mutex>
 #include <string>
 
+#include "own/Handle.h"
+
 namespace net {
 namespace {
 
-struct EasyDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct StringDeleter {
-  void operator()(char* text) const { curl_free(text); }
-};
-using CurlString = std::unique_ptr<char, StringDeleter>;
+using Easy = own::Handle<CURL, curl_easy_cleanup>;
+using List = own::Handle<curl_slist, curl_slist_free_all>;
+using Url = own::Handle<CURLU, curl_url_cleanup>;
+using CurlString = own::Handle<char, curl_free>;
 
 [[noreturn]] void Fail(const std::string& url, const std::string& reason) {
   throw Error("The download of " + url + " failed: " + reason);
@@ -43,7 +36,7 @@ void InitCurlOnce() {
 // Host as the address names it: curl would drop an explicit default port (":80"), so the header
 // is built here rather than left to curl.
 std::string HostHeader(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  Url parsed(curl_url());
   if (!parsed) Fail(url, "out of memory.");
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     Fail(url, "the address is not a valid absolute http or https address.");
@@ -155,7 +148,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   InitCurlOnce();
   if (timeoutMs <= 0) Fail(url, "the time limit must be positive.");
 
-  std::unique_ptr<curl_slist, ListDeleter> list;
+  List list;
   for (const std::string& line : {HostHeader(url), HeaderLine(url, "Accept", headers.accept),
                                   HeaderLine(url, "User-Agent", headers.userAgent)}) {
     curl_slist* extended = curl_slist_append(list.get(), line.c_str());
@@ -166,7 +159,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   // Declared before the handle, which points at them until it is cleaned up.
   Answer answer;
   char detail[CURL_ERROR_SIZE] = {};
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  Easy easy(curl_easy_init());
   if (!easy) Fail(url, "the network library could not start a transfer.");
   CURL* curl = easy.get();
   Set(curl, CURLOPT_ERRORBUFFER, detail);

@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
 
 #include <stdexcept>
 
@@ -13,6 +15,11 @@ std::string& TitleText() {
   return title;
 }
 }  // namespace
+
+void InitToolkit() {
+  gtk_init(nullptr, nullptr);
+  Gtk::Main::init_gtkmm_internals();
+}
 
 void SetTitle(const std::string& title) {
   // GLib takes the application name only once per process.

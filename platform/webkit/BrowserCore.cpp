@@ -5,11 +5,11 @@
 namespace webkit {
 
 int BrowserCore::ReadyState() const {
-  if (!everStarted) return 0;
-  if (pending) return 1;
+  if (!everStarted) return dom::kUninitialized;
+  if (pending) return dom::kLoading;
   // A committed document that runs no scripts can only be judged by its load.
-  if (token.empty()) return loadFinished ? 4 : 1;
-  if (docState == 4) return loadFinished ? 4 : 3;
+  if (token.empty()) return loadFinished ? dom::kComplete : dom::kLoading;
+  if (docState == dom::kComplete) return loadFinished ? dom::kComplete : dom::kInteractive;
   return docState;
 }
 
@@ -22,7 +22,7 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       pending = false;
       loadFinished = false;
       token.clear();
-      docState = 1;
+      docState = dom::kLoading;
       break;
     case WEBKIT_LOAD_FINISHED:
       if (!pending) loadFinished = true;
@@ -43,7 +43,9 @@ void BrowserCore::OnStateMessage(const std::string& message) {
     token = messageToken;
     kind = messageKind;
   }
-  docState = state == "complete" ? 4 : state == "interactive" ? 3 : 1;
+  docState = state == "complete"      ? dom::kComplete
+             : state == "interactive" ? dom::kInteractive
+                                      : dom::kLoading;
 }
 
 }  // namespace webkit

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "own/GLib.h"
 #include "webkit/ScriptBridge.h"
 #include "webkit/WebBrowser.h"
 
@@ -14,16 +15,16 @@ namespace webkit {
 struct BrowserCore {
   BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
       : view(view), bridge(view, limit) {}
-  ~BrowserCore() { g_object_unref(view); }
 
-  WebKitWebView* view;
+  // The control's one reference to its view.
+  const own::GObjectPtr<WebKitWebView> view;
   ScriptBridge bridge;
   bool everStarted = false;
   bool pending = false;       // a navigation is under way and its document has not committed
   bool loadFinished = false;  // the committed document's load has ended
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
-  int docState = kLoading;
+  int docState = dom::kLoading;
   // Why the last navigation was refused over its certificate; empty when it was not.
   std::string certificateRefusal;
 

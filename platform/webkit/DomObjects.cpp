@@ -115,7 +115,7 @@ void WkElement::setValue(const std::u16string& value) {
 }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
-  return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
+  return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
 void WkElement::SendPosition(const std::string& op, std::int32_t n) {
@@ -130,7 +130,7 @@ std::int32_t WkElement::TakePosition() {
 }
 
 void WkElement::SendDraw(gfx::Bitmap& target) {
-  sentDraws_.push_back({SendDrawViewport(core_->view), &target});
+  sentDraws_.push_back({SendDrawViewport(core_->view.get()), &target});
 }
 
 dom::HRESULT WkElement::TakeDraw() {

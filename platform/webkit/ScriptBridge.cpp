@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "dom/Object.h"
+#include "own/GLib.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
-#include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 
 namespace webkit {
@@ -16,11 +16,8 @@ namespace webkit {
 // The reply may arrive after the wait gave up, so its state is shared with the callback.
 struct Reply {
   bool done = false;
-  JSCValue* value = nullptr;
+  own::GObjectPtr<JSCValue> value;
   std::string error;
-  ~Reply() {
-    if (value) g_object_unref(value);
-  }
 };
 
 namespace {
@@ -28,12 +25,11 @@ namespace {
 void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Reply>> holder(static_cast<std::shared_ptr<Reply>*>(data));
   Reply& reply = **holder;
-  GError* error = nullptr;
-  reply.value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                      result, &error);
+  own::GErrorPtr error;
+  reply.value.reset(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                          result, error.out()));
   if (error) {
     reply.error = error->message;
-    g_error_free(error);
   } else if (!reply.value) {
     reply.error = "The browser gave no answer.";
   }
@@ -56,43 +52,39 @@ CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
   for (std::string* text : {&clean.op, &clean.doc, &clean.s}) {
     if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
-    char* valid = g_utf8_make_valid(text->data(), text->size());
-    *text = valid;
-    g_free(valid);
+    const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
+    *text = valid.get();
   }
   return clean;
 }
 
-}  // namespace
-
-ScriptResult::~ScriptResult() {
-  if (value_) g_object_unref(value_);
+// A JavaScript value's text, empty when the engine gives none.
+std::string Text(JSCValue* value) {
+  const own::GCharPtr text(jsc_value_to_string(value));
+  return text ? text.get() : "";
 }
 
-ScriptResult::ScriptResult(ScriptResult&& other) noexcept
-    : value_(std::exchange(other.value_, nullptr)) {}
+}  // namespace
 
 std::string ScriptResult::String() const {
-  if (!value_ || jsc_value_is_null(value_) || jsc_value_is_undefined(value_)) return {};
-  char* text = jsc_value_to_string(value_);
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
+  JSCValue* const value = value_.get();
+  if (!value || jsc_value_is_null(value) || jsc_value_is_undefined(value)) return {};
+  return Text(value);
 }
 
 std::int32_t ScriptResult::Int() const {
-  return value_ && jsc_value_is_number(value_) ? jsc_value_to_int32(value_) : 0;
+  JSCValue* const value = value_.get();
+  return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
 }
 
 NodeRef ScriptResult::Node() const {
   NodeRef ref;
-  if (!value_ || !jsc_value_is_object(value_)) return ref;
-  GPtr<JSCValue, UnrefObject<JSCValue>> id(jsc_value_object_get_property(value_, "id"));
-  GPtr<JSCValue, UnrefObject<JSCValue>> kind(jsc_value_object_get_property(value_, "kind"));
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value)) return ref;
+  const own::GObjectPtr<JSCValue> id(jsc_value_object_get_property(value, "id"));
+  const own::GObjectPtr<JSCValue> kind(jsc_value_object_get_property(value, "kind"));
   ref.id = jsc_value_to_int32(id.get());
-  char* text = jsc_value_to_string(kind.get());
-  ref.kind = text ? text : "";
-  g_free(text);
+  ref.kind = Text(kind.get());
   return ref;
 }
 
@@ -115,7 +107,7 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
                        "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
-  return ScriptResult(std::exchange(reply->value, nullptr));
+  return ScriptResult(std::move(reply->value));
 }
 
 }  // namespace webkit

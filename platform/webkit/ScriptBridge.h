@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "own/GLib.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -29,18 +32,14 @@ struct NodeRef {
 
 class ScriptResult {
  public:
-  explicit ScriptResult(JSCValue* value) : value_(value) {}
-  ~ScriptResult();
-  ScriptResult(ScriptResult&& other) noexcept;
-  ScriptResult(const ScriptResult&) = delete;
-  ScriptResult& operator=(const ScriptResult&) = delete;
+  explicit ScriptResult(own::GObjectPtr<JSCValue> value) : value_(std::move(value)) {}
 
   std::string String() const;
   std::int32_t Int() const;
   NodeRef Node() const;
 
  private:
-  JSCValue* value_;
+  own::GObjectPtr<JSCValue> value_;
 };
 
 // The answer of a call that went to the page and may not have come back yet.

@@ -4,12 +4,13 @@
 #include <webkit2/webkit2.h>
 
 #include "dom/Strings.h"
+#include "own/GLib.h"
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
 #include "webkit/FindDialog.h"
-#include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
+#include "webkit/WindowUpdateLock.h"
 
 namespace webkit {
 namespace {
@@ -29,20 +30,20 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
 
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
-  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  own::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
   // Certificates are checked as browsers do, against the system's store; a page that fails
   // is not loaded (the engine's default, stated so that it stays).
   webkit_website_data_manager_set_tls_errors_policy(
       webkit_web_context_get_website_data_manager(context.get()), WEBKIT_TLS_ERRORS_POLICY_FAIL);
-  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  own::GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content.get(), script);
-  webkit_user_script_unref(script);
-  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
+      webkit_user_script_new_for_world(
+          DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content.get(), script.get());
+  own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -83,19 +84,18 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  char* text = jsc_value_to_string(value);
-  static_cast<BrowserCore*>(data)->OnStateMessage(text ? text : "");
-  g_free(text);
+  const own::GCharPtr text(jsc_value_to_string(value));
+  static_cast<BrowserCore*>(data)->OnStateMessage(text ? text.get() : "");
 }
 
 }  // namespace
 
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
-  g_signal_connect(core_->view, "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
-  g_signal_connect(core_->view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
+  g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
-  g_signal_connect(webkit_web_view_get_user_content_manager(core_->view),
+  g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
@@ -104,18 +104,29 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
 WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
-  g_signal_handlers_disconnect_by_data(core_->view, core_.get());
-  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view),
+  g_signal_handlers_disconnect_by_data(core_->view.get(), core_.get());
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view.get()),
                                        core_.get());
 }
 
-Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view)); }
+Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view.get())); }
 
-GtkWidget* WebBrowser::Handle() { return GTK_WIDGET(core_->view); }
+namespace {
+// The lock this hold obtained; only such a lock is given back, never another holder's.
+class WindowHold : public dom::UpdateHold {
+ public:
+  ~WindowHold() override { LockWindowUpdate(nullptr); }
+};
+}  // namespace
+
+std::unique_ptr<dom::UpdateHold> WebBrowser::HoldUpdates() {
+  if (!LockWindowUpdate(GTK_WIDGET(core_->view.get()))) return nullptr;
+  return std::make_unique<WindowHold>();
+}
 
 void WebBrowser::Navigate(const std::u16string& url) {
   core_->BeginNavigation();
-  webkit_web_view_load_uri(core_->view, dom::ToAnsi(url).c_str());
+  webkit_web_view_load_uri(core_->view.get(), dom::ToAnsi(url).c_str());
 }
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
@@ -128,7 +139,7 @@ dom::ObjectPtr WebBrowser::Document() {
 }
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
-  return webkit::SnapshotDocument(core_->view, core_->bridge.Limit());
+  return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());
 }
 
 void WebBrowser::SetFindDialog(std::function<void()> show) {
@@ -138,7 +149,7 @@ void WebBrowser::SetFindDialog(std::function<void()> show) {
 bool WebBrowser::FindDialogOpen() const { return findDialog_ && findDialog_->get_visible(); }
 
 void WebBrowser::ShowOwnFindDialog() {
-  if (!findDialog_) findDialog_ = std::make_unique<FindDialog>(core_->view);
+  if (!findDialog_) findDialog_ = std::make_unique<FindDialog>(core_->view.get());
   findDialog_->Present();
 }
 

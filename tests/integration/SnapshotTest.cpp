@@ -2,7 +2,7 @@
 // capture against the engine's own picture of the document, in CSS pixels at any screen scale,
 // and the captcha cut out of the stand-in lookup page against the picture the site serves.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
+#include <gtkmm/widget.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +116,7 @@ TEST_P(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load(server.Url("/page.html")));
   if (const char* scale = std::getenv("GDK_SCALE")) {
-    ASSERT_EQ(gtk_widget_get_scale_factor(harness.browser.Handle()), std::atoi(scale));
+    ASSERT_EQ(harness.browser.Widget().get_scale_factor(), std::atoi(scale));
   }
 
   const gfx::Bitmap shot = CapturePageScaled(harness.browser, 1.0);
@@ -191,7 +191,7 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
           }
         outsideNeighbourhood += cut < low || cut > high;
       }
-  const int scale = gtk_widget_get_scale_factor(harness.browser.Handle());
+  const int scale = harness.browser.Widget().get_scale_factor();
   RecordProperty("max_channel_difference", maxDifference);
   std::printf("screen scale %d: max channel difference %d\n", scale, maxDifference);
   EXPECT_EQ(outsideNeighbourhood, 0);

@@ -7,24 +7,21 @@
 #include <stdexcept>
 #include <utility>
 
+#include "own/GLib.h"
+
 namespace testing_support {
 namespace {
 
 std::string Take(gchar* text) {
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
+  const own::GCharPtr owned(text);
+  return owned ? owned.get() : "";
 }
 
 // A fresh key and certificate in PEM; no key is ever kept in the source tree.
 std::pair<std::string, std::string> MakeCertificate() {
-  GError* error = nullptr;
-  gchar* directory = g_dir_make_tmp("pelvorik-tls-XXXXXX", &error);
-  if (!directory) {
-    const std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("tls server: " + message);
-  }
+  own::GErrorPtr error;
+  gchar* directory = g_dir_make_tmp("pelvorik-tls-XXXXXX", error.out());
+  if (!directory) throw std::runtime_error(std::string("tls server: ") + error->message);
   const std::string dir = Take(directory);
   const std::string keyPath = dir + "/key.pem", certificatePath = dir + "/certificate.pem";
   const gchar* argv[] = {"openssl",
@@ -49,7 +46,7 @@ std::pair<std::string, std::string> MakeCertificate() {
   gint status = 0;
   gchar* errors = nullptr;
   const bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
-                                nullptr, nullptr, nullptr, &errors, &status, &error);
+                                nullptr, nullptr, nullptr, &errors, &status, error.out());
   const std::string stderrText = Take(errors);
   gchar* key = nullptr;
   gchar* certificate = nullptr;
@@ -59,7 +56,6 @@ std::pair<std::string, std::string> MakeCertificate() {
   g_remove(keyPath.c_str());
   g_remove(certificatePath.c_str());
   g_rmdir(dir.c_str());
-  if (error) g_error_free(error);
   std::pair<std::string, std::string> pem{Take(certificate), Take(key)};
   if (!read)
     throw std::runtime_error("tls server: openssl could not make a certificate: " + stderrText);
@@ -75,13 +71,14 @@ TlsServer::TlsServer(std::string body) : body_(std::move(body)) {
   std::promise<void> listening;
   auto started = listening.get_future();
   thread_ = std::thread([this, &listening, certificate = certificate, key = key] {
-    GError* error = nullptr;
-    GTlsCertificate* tls = g_tls_certificate_new_from_pem((certificate + key).c_str(), -1, &error);
-    SoupServer* server = nullptr;
+    own::GErrorPtr error;
+    const own::GObjectPtr<GTlsCertificate> tls(
+        g_tls_certificate_new_from_pem((certificate + key).c_str(), -1, error.out()));
+    own::GObjectPtr<SoupServer> owned;
     g_main_context_push_thread_default(context_);
     if (tls) {
-      server = soup_server_new("tls-certificate", tls, nullptr);
-      g_object_unref(tls);
+      owned.reset(SOUP_SERVER(soup_server_new("tls-certificate", tls.get(), nullptr)));
+      SoupServer* const server = owned.get();
       soup_server_add_handler(
           server, nullptr,
           [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer self) {
@@ -95,22 +92,17 @@ TlsServer::TlsServer(std::string body) : body_(std::move(body)) {
       if (soup_server_listen_local(server, 0,
                                    static_cast<SoupServerListenOptions>(
                                        SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
-                                   &error)) {
+                                   error.out())) {
         GSList* uris = soup_server_get_uris(server);
         port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
         g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
       }
     }
-    if (error) {
-      error_ = error->message;
-      g_error_free(error);
-    }
+    if (error) error_ = error->message;
     listening.set_value();
     if (port_ > 0) g_main_loop_run(loop_);
-    if (server) {
-      soup_server_disconnect(server);
-      g_object_unref(server);
-    }
+    if (owned) soup_server_disconnect(owned.get());
+    owned.reset();
     g_main_context_pop_thread_default(context_);
   });
   started.wait();

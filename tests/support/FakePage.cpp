@@ -170,4 +170,144 @@ std::unique_ptr<FakeBrowser> NewBrowser(const std::shared_ptr<Page>& page) {
   return browser;
 }
 
+namespace {
+class FakeHold : public dom::UpdateHold {
+ public:
+  explicit FakeHold(std::shared_ptr<Page> page) : page_(std::move(page)) {
+    page_->updatesHeld = true;
+  }
+  ~FakeHold() override { page_->updatesHeld = false; }
+
+ private:
+  std::shared_ptr<Page> page_;
+};
+}  // namespace
+
+std::unique_ptr<dom::UpdateHold> FakeBrowser::HoldUpdates() {
+  if (page_->refuseHold || page_->updatesHeld) return nullptr;
+  return std::make_unique<FakeHold>(page_);
+}
+
+}  // namespace fake
+
+namespace fake {
+namespace {
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+class FakeField : public dom::Element,
+                  public dom::InputElement,
+                  public dom::SelectElement,
+                  public dom::TextAreaElement {
+ public:
+  FakeField(std::shared_ptr<Page> page, std::size_t form, std::size_t field)
+      : page_(std::move(page)), form_(form), field_(field) {}
+  bool Offers(dom::Iid iid) const override {
+    const std::u16string& tag = Own().tag;
+    switch (iid) {
+      case dom::Iid::Element:
+        return true;
+      case dom::Iid::InputElement:
+        return tag == u"INPUT";
+      case dom::Iid::SelectElement:
+        return tag == u"SELECT";
+      case dom::Iid::TextAreaElement:
+        return tag == u"TEXTAREA";
+      default:
+        return false;
+    }
+  }
+  std::u16string id() override {
+    page_->Log("field.id");
+    return Own().id;
+  }
+  std::u16string tagName() override {
+    page_->Log("field.tagName");
+    return Own().tag;
+  }
+  dom::ObjectPtr parentElement() override { return nullptr; }
+  std::u16string name() override {
+    page_->Log("field.name");
+    return Own().name;
+  }
+  std::u16string value() override {
+    page_->Log("field.value");
+    return Own().value;
+  }
+  void setValue(const std::u16string& value) override {
+    page_->Log("field.setValue " + Narrow(value));
+    Own().value = value;
+  }
+
+ private:
+  Field& Own() const { return page_->forms.at(form_).fields.at(field_); }
+
+  std::shared_ptr<Page> page_;
+  std::size_t form_, field_;
+};
+
+class FakeForm : public dom::FormElement {
+ public:
+  FakeForm(std::shared_ptr<Page> page, std::size_t form) : page_(std::move(page)), form_(form) {}
+  bool Offers(dom::Iid iid) const override { return iid == dom::Iid::FormElement; }
+  std::u16string name() override {
+    Log("name");
+    return Own().name;
+  }
+  std::int32_t length() override {
+    Log("length");
+    return static_cast<std::int32_t>(Own().fields.size());
+  }
+  dom::ObjectPtr item(std::int32_t position) override {
+    Log("item " + std::to_string(position));
+    if (position < 0 || position >= static_cast<std::int32_t>(Own().fields.size())) return nullptr;
+    return std::make_shared<FakeField>(page_, form_, static_cast<std::size_t>(position));
+  }
+  dom::ObjectPtr item(const std::u16string& name) override {
+    Log("item " + Narrow(name));
+    const auto& fields = Own().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].name == name) return std::make_shared<FakeField>(page_, form_, i);
+    return nullptr;
+  }
+  void submit() override {
+    Log("submit");
+    ++Own().submits;
+  }
+
+ private:
+  Form& Own() const { return page_->forms.at(form_); }
+  void Log(const std::string& what) const {
+    page_->Log("form" + std::to_string(form_) + "." + what);
+  }
+
+  std::shared_ptr<Page> page_;
+  std::size_t form_;
+};
+
+class FakeForms : public dom::ElementCollection {
+ public:
+  explicit FakeForms(std::shared_ptr<Page> page) : page_(std::move(page)) {}
+  bool Offers(dom::Iid iid) const override { return iid == dom::Iid::ElementCollection; }
+  std::int32_t length() override {
+    page_->Log("forms.length");
+    return static_cast<std::int32_t>(page_->forms.size());
+  }
+  dom::ObjectPtr item(std::int32_t position) override {
+    page_->Log("forms.item " + std::to_string(position));
+    if (position < 0 || position >= static_cast<std::int32_t>(page_->forms.size())) return nullptr;
+    return std::make_shared<FakeForm>(page_, static_cast<std::size_t>(position));
+  }
+
+ private:
+  std::shared_ptr<Page> page_;
+};
+
+}  // namespace
+
+dom::ObjectPtr FakeDocument::forms() {
+  page_->Log("forms");
+  return std::make_shared<FakeForms>(page_);
+}
+
 }  // namespace fake

@@ -1,10 +1,13 @@
-#include "os/WindowUpdateLock.h"
+#include "webkit/WindowUpdateLock.h"
 
 #include <gtk/gtk.h>
 
-namespace os {
+#include "own/GLib.h"
+
+namespace webkit {
 namespace {
-GdkWindow* locked = nullptr;
+// The window whose updates are frozen; the lock keeps it alive until it thaws it.
+own::GObjectPtr<GdkWindow> locked;
 // A child widget that the lock took off the screen, to be put back when it is released, and
 // the sibling windows that lay above it (putting a window back raises it to the top).
 GtkWidget* unmapped = nullptr;
@@ -56,19 +59,18 @@ bool LockWindowUpdate(GtkWidget* window) {
   if (!window) {
     if (!locked) return false;
     Remap();
-    gdk_window_thaw_updates(locked);
-    g_object_unref(locked);
-    locked = nullptr;
+    gdk_window_thaw_updates(locked.get());
+    locked.reset();
     return true;
   }
   if (locked) return false;
   if (!gtk_widget_get_realized(window)) gtk_widget_realize(window);
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
   if (!gdkWindow) return false;
-  locked = GDK_WINDOW(g_object_ref(gdkWindow));
-  gdk_window_freeze_updates(locked);
+  locked = own::GObjectPtr<GdkWindow>::Ref(gdkWindow);
+  gdk_window_freeze_updates(locked.get());
   Unmap(window);
   return true;
 }
 
-}  // namespace os
+}  // namespace webkit
