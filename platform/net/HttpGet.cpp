@@ -74,13 +74,31 @@ struct Answer {
   std::string statusLine;
   std::string location;
   bool hasLocation = false;
+  bool tooLarge = false;
+  bool refused = false;  // the status or a Location header already failed it
+  CURL* curl = nullptr;
 };
 
 // C callbacks: no exception may cross them; returning a short count aborts the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* answer = static_cast<Answer*>(user);
+  const size_t length = size * count;
+  // The body of an answer that fails anyway is not worth reading.
+  long status = 0;
+  curl_easy_getinfo(answer->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299 || answer->hasLocation) {
+    answer->refused = true;
+    return 0;
+  }
+  // An answer without a declared length (or with a false one) is cut off here, before the
+  // bytes past the limit are kept.
+  if (length > kMaxBodyBytes - answer->body.size()) {
+    answer->tooLarge = true;
+    return 0;
+  }
   try {
-    static_cast<Answer*>(user)->body.append(data, size * count);
-    return size * count;
+    answer->body.append(data, length);
+    return length;
   } catch (...) {
     return 0;
   }
@@ -108,6 +126,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
 }
 
+std::string TooLarge() {
+  return "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+}
+
 std::string Describe(CURLcode code, long timeoutMs) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -118,6 +140,8 @@ std::string Describe(CURLcode code, long timeoutMs) {
       return "the server closed the connection without answering";
     case CURLE_PARTIAL_FILE:
       return "the answer was cut short before its end";
+    case CURLE_FILESIZE_EXCEEDED:
+      return TooLarge();
     case CURLE_OPERATION_TIMEDOUT:
       return "it did not finish within " + std::to_string(timeoutMs) + " ms";
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -162,6 +186,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   Easy easy(curl_easy_init());
   if (!easy) Fail(url, "the network library could not start a transfer.");
   CURL* curl = easy.get();
+  answer.curl = curl;
   Set(curl, CURLOPT_ERRORBUFFER, detail);
   Set(curl, CURLOPT_URL, url.c_str());
   Set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -179,6 +204,8 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   // No SIGALRM for name lookups, no SIGPIPE games: signals do not mix with a threaded GUI program.
   Set(curl, CURLOPT_NOSIGNAL, 1L);
   Set(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  // A declared length over the limit fails before any of the body is read.
+  Set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
   // Given as custom headers, these replace curl's own "Accept: */*" in place; the order of the
   // list is the order on the wire, after Host.
   Set(curl, CURLOPT_HTTPHEADER, list.get());
@@ -188,9 +215,11 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   Set(curl, CURLOPT_HEADERDATA, &answer);
 
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) {
+  if (code != CURLE_OK && !answer.refused) {
+    if (answer.tooLarge) Fail(url, TooLarge() + ".");
     std::string reason = Describe(code, timeoutMs);
-    if (detail[0] != '\0') reason += std::string(" (") + detail + ")";
+    if (detail[0] != '\0' && code != CURLE_FILESIZE_EXCEEDED)
+      reason += std::string(" (") + detail + ")";
     Fail(url, reason + ".");
   }
   long status = 0;

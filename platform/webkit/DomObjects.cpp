@@ -10,11 +10,11 @@ namespace {
 
 constexpr dom::HRESULT kCommandNotSupported = static_cast<dom::HRESULT>(0x80040100);
 
-std::u16string Wide(const ScriptResult& result) { return dom::ToWide(result.String()); }
+std::u16string Wide(const ScriptResult& result) { return result.Text(); }
 
 }  // namespace
 
-ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::string& s,
+ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::u16string& s,
                               std::int32_t n) const {
   return core_->Call({op, {}, id, s, n}, doc_);
 }
@@ -36,7 +36,7 @@ dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(
 
 std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fileName) {
   // "left top width height", or empty when no image qualifies.
-  const std::string answer = Call("imageBox", 0, dom::ToAnsi(fileName)).String();
+  const std::string answer = dom::ToAnsi(Call("imageBox", 0, fileName).Text());
   dom::Box box{};
   if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) != 4)
     return std::nullopt;
@@ -92,7 +92,7 @@ dom::ObjectPtr WkElement::item(std::int32_t position) {
 }
 
 dom::ObjectPtr WkElement::item(const std::u16string& name) {
-  return Wrap(Call("formItemNamed", ref_.id, dom::ToAnsi(name)).Node());
+  return Wrap(Call("formItemNamed", ref_.id, name).Node());
 }
 
 void WkElement::submit() {
@@ -110,9 +110,7 @@ void WkElement::submit() {
 
 std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
 
-void WkElement::setValue(const std::u16string& value) {
-  Call("setFieldValue", ref_.id, dom::ToAnsi(value));
-}
+void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", ref_.id, value); }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
   return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());

@@ -19,7 +19,7 @@ class PageObject {
       : core_(std::move(core)), doc_(std::move(doc)) {}
 
  protected:
-  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::string& s = {},
+  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::u16string& s = {},
                     std::int32_t n = 0) const;
   dom::ObjectPtr Wrap(const NodeRef& ref) const;
 

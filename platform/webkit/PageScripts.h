@@ -15,7 +15,9 @@ inline constexpr const char* kStateChannel = "pelvorikState";
 extern const char* const kDocumentStartScript;
 
 // The operations: checks the document token and runs the named operation with the arguments
-// (op, doc, id, s, n); values arrive as arguments, never inside the text.
+// (op, doc, id, s, n); values arrive as arguments, never inside the text. `s` and a string
+// answer ({ text }) are UTF-16 code units in hexadecimal, four digits each; a failure answers
+// { error, code } with the message encoded the same way.
 extern const char* const kCallBody;
 
 // What runs at document start: kDocumentStartScript, and kCallBody made into the document's

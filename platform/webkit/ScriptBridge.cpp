@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dom/Object.h"
+#include "dom/Strings.h"
 #include "own/GLib.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
@@ -36,13 +37,49 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   reply.done = true;
 }
 
+std::string Hex(const std::u16string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() * 4);
+  for (const char16_t unit : text)
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0xF];
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+std::u16string Unhex(const std::string& hex) {
+  std::u16string out;
+  out.reserve(hex.size() / 4);
+  for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
+    char16_t unit = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+      unit = static_cast<char16_t>(unit << 4 | HexDigit(hex[i + k]));
+    out += unit;
+  }
+  return out;
+}
+
+// The hexadecimal text held in property `name` of an answer object.
+std::u16string HexProperty(JSCValue* object, const char* name) {
+  const own::GObjectPtr<JSCValue> property(jsc_value_object_get_property(object, name));
+  if (!property || !jsc_value_is_string(property.get())) return {};
+  const own::GCharPtr text(jsc_value_to_string(property.get()));
+  return Unhex(text ? text.get() : "");
+}
+
 GVariant* Arguments(const CallArgs& args) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(args.op.c_str()));
   g_variant_builder_add(&builder, "{sv}", "doc", g_variant_new_string(args.doc.c_str()));
   g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_int32(args.id));
-  g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(args.s.c_str()));
+  g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(Hex(args.s).c_str()));
   g_variant_builder_add(&builder, "{sv}", "n", g_variant_new_int32(args.n));
   return g_variant_builder_end(&builder);
 }
@@ -50,7 +87,7 @@ GVariant* Arguments(const CallArgs& args) {
 // A string that is not valid UTF-8 would make GVariant abort; such input becomes U+FFFD.
 CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
-  for (std::string* text : {&clean.op, &clean.doc, &clean.s}) {
+  for (std::string* text : {&clean.op, &clean.doc}) {
     if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
     const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
     *text = valid.get();
@@ -59,22 +96,32 @@ CallArgs Sanitised(const CallArgs& args) {
 }
 
 // A JavaScript value's text, empty when the engine gives none.
-std::string Text(JSCValue* value) {
+std::string ValueText(JSCValue* value) {
   const own::GCharPtr text(jsc_value_to_string(value));
   return text ? text.get() : "";
 }
 
 }  // namespace
 
-std::string ScriptResult::String() const {
+std::u16string ScriptResult::Text() const {
   JSCValue* const value = value_.get();
-  if (!value || jsc_value_is_null(value) || jsc_value_is_undefined(value)) return {};
-  return Text(value);
+  if (!value || !jsc_value_is_object(value)) return {};
+  return HexProperty(value, "text");
 }
 
 std::int32_t ScriptResult::Int() const {
   JSCValue* const value = value_.get();
   return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
+}
+
+void ScriptResult::ThrowIfRefused() const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, "error"))
+    return;
+  const own::GObjectPtr<JSCValue> code(jsc_value_object_get_property(value, "code"));
+  const dom::HRESULT hr =
+      code && jsc_value_is_number(code.get()) ? jsc_value_to_int32(code.get()) : 0;
+  throw dom::Error(hr < 0 ? hr : dom::E_FAIL, dom::ToAnsi(HexProperty(value, "error")));
 }
 
 NodeRef ScriptResult::Node() const {
@@ -84,7 +131,7 @@ NodeRef ScriptResult::Node() const {
   const own::GObjectPtr<JSCValue> id(jsc_value_object_get_property(value, "id"));
   const own::GObjectPtr<JSCValue> kind(jsc_value_object_get_property(value, "kind"));
   ref.id = jsc_value_to_int32(id.get());
-  ref.kind = Text(kind.get());
+  ref.kind = ValueText(kind.get());
   return ref;
 }
 
@@ -107,7 +154,9 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
                        "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
-  return ScriptResult(std::move(reply->value));
+  ScriptResult result(std::move(reply->value));
+  result.ThrowIfRefused();
+  return result;
 }
 
 }  // namespace webkit

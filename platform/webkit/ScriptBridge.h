@@ -19,7 +19,7 @@ struct CallArgs {
   std::string op;
   std::string doc;
   std::int32_t id = 0;
-  std::string s;
+  std::u16string s;  // crosses as exact UTF-16
   std::int32_t n = 0;
 };
 
@@ -34,9 +34,12 @@ class ScriptResult {
  public:
   explicit ScriptResult(own::GObjectPtr<JSCValue> value) : value_(std::move(value)) {}
 
-  std::string String() const;
+  // A string answer, exactly as the page's UTF-16.
+  std::u16string Text() const;
   std::int32_t Int() const;
   NodeRef Node() const;
+  // Throws the page's refusal as dom::Error with its own message and code.
+  void ThrowIfRefused() const;
 
  private:
   own::GObjectPtr<JSCValue> value_;

@@ -8,6 +8,7 @@
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
 #include "webkit/FindDialog.h"
+#include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
@@ -31,6 +32,10 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   own::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  // The page process runs in the engine's bubblewrap sandbox; where the machine cannot run it
+  // (no user namespaces, some containers) the engine says so on standard error and goes on
+  // without it.
+  webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
   // Certificates are checked as browsers do, against the system's store; a page that fails
   // is not loaded (the engine's default, stated so that it stays).
   webkit_website_data_manager_set_tls_errors_policy(
@@ -47,6 +52,9 @@ WebKitWebView* NewView() {
   // Accelerated compositing makes every script call several times slower here.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // A document restored from the page cache comes back without a run of the start script, so
+  // the control would not learn it; going back and forward loads the document anew instead.
+  webkit_settings_set_enable_page_cache(settings.get(), FALSE);
   LeanEngine(context.get(), settings.get());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                             "user-content-manager", content.get(), "settings",
@@ -58,6 +66,16 @@ WebKitWebView* NewView() {
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   static_cast<BrowserCore*>(data)->OnLoadChanged(event);
 }
+
+// Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
+// are refused.
+gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+// No page opens a window of its own; window.open answers null.
+GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 std::string CertificateProblem(GTlsCertificateFlags errors) {
   if (errors & G_TLS_CERTIFICATE_UNKNOWN_CA) return "it is not signed by a trusted authority";
@@ -93,12 +111,17 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
+                   core_.get());
+  g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
   g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
+  // Snapshots, the captcha band and the result region are positions in page pixels.
+  KeepLayoutAtScreenPixels(core_->view.get());
 }
 
 WebBrowser::~WebBrowser() {

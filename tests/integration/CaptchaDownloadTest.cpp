@@ -73,6 +73,11 @@ std::string Http(const std::string& status, const std::string& extraHeaders,
          extraHeaders + "\r\n" + body;
 }
 
+// The head of a streamed 200 answer, whose body the server makes up as it goes.
+std::string StreamHead(const std::string& lengthHeader) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n" + lengthHeader + "\r\n";
+}
+
 std::string BodyOf(const std::string& response) {
   const std::size_t end = response.find("\r\n\r\n");
   return end == std::string::npos ? "" : response.substr(end + 4);
@@ -312,7 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
              Target::kRefusedPort},
         Case{"UnresolvableHost", RawHttpServer::CloseWithoutAnswer(), Outcome::kNotFound,
              Target::kUnresolvableHost},
-        Case{"TooSlow", RawHttpServer::Stall(60s), Outcome::kNotFound, Target::kServer, "300"}),
+        Case{"TooSlow", RawHttpServer::Stall(60s), Outcome::kNotFound, Target::kServer, "300"},
+        // Bodies over 1 MB are failed requests, whether declared or only streamed.
+        Case{"Declares2GB",
+             RawHttpServer::Stream(StreamHead("Content-Length: 2147483648\r\n"),
+                                   RawHttpServer::kEndless),
+             Outcome::kNotFound},
+        Case{"EndlessBody", RawHttpServer::Stream(StreamHead(""), RawHttpServer::kEndless),
+             Outcome::kNotFound},
+        Case{"OneMegabytePlusOneByte",
+             RawHttpServer::Stream(StreamHead("Content-Length: 1048577\r\n"), 1048577),
+             Outcome::kNotFound}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST_F(CaptchaDownload, SendsOnlyTheRequestLineHostAcceptAndUserAgent) {

@@ -92,7 +92,12 @@ TEST_F(Startup, ShowsTheShrunkWindowWithTheFirstArgument) {
     std::vector<std::string> args;
     std::string cif;
   };
-  for (const Case& c : std::vector<Case>{{{}, ""}, {{"123"}, "123"}, {{"123", "456"}, "123"}}) {
+  // Bytes that are not UTF-8 arrive as U+FFFD, one for each; valid text is kept as it is.
+  for (const Case& c :
+       std::vector<Case>{{{}, ""},
+                         {{"123"}, "123"},
+                         {{"123", "456"}, "123"},
+                         {{"12\xFF\xC3(34\xC8\x98"}, "12\xEF\xBF\xBD\xEF\xBF\xBD(34\xC8\x98"}}) {
     SCOPED_TRACE(c.cif);
     const Observed seen = RunAndObserve(c.args, settings_);
     EXPECT_EQ(seen.cif, c.cif);

@@ -24,7 +24,8 @@ struct ScreenPixels {
 
 class XDisplay {
  public:
-  XDisplay();
+  // The display named, or the one in DISPLAY.
+  explicit XDisplay(const std::string& name = "");
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
