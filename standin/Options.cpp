@@ -40,7 +40,7 @@ std::optional<int> ParseNumber(std::string_view text, int max) {
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
-         "                        [--layout usual|moved]\n";
+         "                        [--layout usual|moved] [--print-posts]\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -98,6 +98,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!flag(options.oneForm, true)) return fail("--one-form takes no value");
     } else if (arg == "--stall") {
       if (!flag(options.stall, true)) return fail("--stall takes no value");
+    } else if (arg == "--print-posts") {
+      if (!flag(options.printPosts, true)) return fail("--print-posts takes no value");
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {

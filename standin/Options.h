@@ -16,6 +16,7 @@ struct Options {
   std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in
                             // the place the fixed band expects it
+  bool printPosts = false;  // every form posted is printed on stdout, as it arrived
 };
 
 struct ParsedOptions {

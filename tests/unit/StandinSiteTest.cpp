@@ -248,9 +248,9 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 }
 
 TEST(StandinOptions, ParsesTheCommandLine) {
-  const auto parsed = standin::ParseOptions({"--port", "8765", "--captcha-code=AB12C",
-                                             "--no-captcha", "--one-form", "--delay-ms", "250",
-                                             "--stall", "--prefix", "/apps/v2", "--layout=moved"});
+  const auto parsed = standin::ParseOptions(
+      {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -260,6 +260,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.stall);
   EXPECT_EQ(parsed.options.prefix, "/apps/v2");
   EXPECT_TRUE(parsed.options.moved);
+  EXPECT_TRUE(parsed.options.printPosts);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -268,6 +269,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.prefix, "");
   EXPECT_FALSE(defaults.options.moved);
   EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
+  EXPECT_FALSE(defaults.options.printPosts);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -288,6 +290,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--prefix", "/a?b"},
                                              {"--layout"},
                                              {"--layout", "sideways"},
+                                             {"--print-posts=yes"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
