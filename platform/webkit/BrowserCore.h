@@ -43,6 +43,10 @@ struct BrowserCore {
     args.doc = doc;
     return bridge.Call(args);
   }
+  PendingCall Send(CallArgs args, const std::string& doc) {
+    args.doc = doc;
+    return bridge.Send(args);
+  }
 };
 
 }  // namespace webkit
