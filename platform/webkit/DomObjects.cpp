@@ -86,12 +86,22 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
-  const bool wasPending = core_->pending;
+  const bool wasPending = core_->pending, wasAwaiting = core_->awaitingStart;
   core_->BeginNavigation();
-  try {
-    Call("formSubmit", ref_.id);
-  } catch (...) {
+  const auto restore = [&] {
     core_->pending = wasPending;
+    core_->awaitingStart = wasAwaiting;
+  };
+  try {
+    const ScriptResult result = Call("formSubmit", ref_.id);
+    // A submission the page can tell will bring this view no document (another target, a
+    // script address) fails now rather than at the wait's limit.
+    if (const std::string cause = result.Field("cause"); !cause.empty()) {
+      restore();
+      core_->Fail(result.Field("action"), cause);
+    }
+  } catch (...) {
+    restore();
     throw;
   }
 }
@@ -103,6 +113,7 @@ void WkElement::setValue(const std::u16string& value) {
 }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
+  if (core_->stopped) return dom::S_FALSE;
   return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dom/Object.h"
+#include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
 #include "webkit/GPtr.h"
@@ -95,6 +96,16 @@ NodeRef ScriptResult::Node() const {
   return ref;
 }
 
+std::string ScriptResult::Field(const char* name) const {
+  if (!value_ || !jsc_value_is_object(value_)) return {};
+  GPtr<JSCValue, UnrefObject<JSCValue>> member(jsc_value_object_get_property(value_, name));
+  if (!member || !jsc_value_is_string(member.get())) return {};
+  char* text = jsc_value_to_string(member.get());
+  std::string result = text ? text : "";
+  g_free(text);
+  return result;
+}
+
 ScriptResult ScriptBridge::Call(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
@@ -103,9 +114,11 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) {
                                                  new std::shared_ptr<Reply>(reply));
   {
     ui::CallScope scope;
-    if (!ui::PumpUntil([&] { return reply->done; }, limit_))
+    if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
+      if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
       throw dom::Error(dom::E_FAIL,
                        "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
+    }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
   return ScriptResult(std::exchange(reply->value, nullptr));

@@ -37,6 +37,8 @@ class ScriptResult {
   std::string String() const;
   std::int32_t Int() const;
   NodeRef Node() const;
+  // A string member of an object answer; empty when there is none.
+  std::string Field(const char* name) const;
 
  private:
   JSCValue* value_;

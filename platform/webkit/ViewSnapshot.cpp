@@ -37,6 +37,8 @@ cairo_surface_t* Take(WebKitWebView* view, WebKitSnapshotRegion region,
   ui::CallScope scope;
   if (!ui::PumpUntil([&] { return shot->done; }, limit)) return nullptr;
   cairo_surface_t* surface = std::exchange(shot->surface, nullptr);
+  // The engine gives none when it fails, as when the page's renderer stops meanwhile.
+  if (!surface) return nullptr;
   // On a scaled screen the engine gives device pixels without saying so (WebKitGTK 2.50:
   // 658 x 114 for the 329 x 57 viewport at scale 2, device scale 1); mark the scale, so that
   // painting brings the picture back to CSS pixels.

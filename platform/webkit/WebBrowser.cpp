@@ -1,5 +1,6 @@
 #include "webkit/WebBrowser.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
 
@@ -14,9 +15,15 @@
 namespace webkit {
 namespace {
 
+// Whatever starts a download (a page's link, a frame's answer), nothing is written to disk.
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  webkit_download_cancel(download);
+}
+
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  g_signal_connect(context.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
@@ -40,6 +47,17 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   static_cast<BrowserCore*>(data)->OnLoadChanged(event);
 }
 
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) {
+  static_cast<BrowserCore*>(data)->OnLoadFailed(uri, error);
+  // The engine may still show its own error page in place of the page.
+  return FALSE;
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer data) {
+  return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
+}
+
 void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -54,6 +72,9 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view, "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view, "load-failed", G_CALLBACK(OnLoadFailed), core_.get());
+  g_signal_connect(core_->view, "decide-policy", G_CALLBACK(OnDecidePolicy), core_.get());
+  g_signal_connect(core_->view, "web-process-terminated", G_CALLBACK(OnTerminated), this);
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
@@ -63,6 +84,8 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
 WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
+  terminatedNotice_.disconnect();
+  g_signal_handlers_disconnect_by_data(core_->view, this);
   g_signal_handlers_disconnect_by_data(core_->view, core_.get());
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view),
                                        core_.get());
@@ -79,12 +102,37 @@ void WebBrowser::Navigate(const std::u16string& url) {
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
 
+std::uint64_t WebBrowser::Serial() const { return core_->serial; }
+
+const Failure* WebBrowser::FailureSince(std::uint64_t since) const {
+  return core_->failure && core_->failure.serial > since ? &core_->failure : nullptr;
+}
+
+void WebBrowser::Stop() {
+  core_->stopping = true;
+  core_->pending = false;
+  core_->awaitingStart = false;
+  webkit_web_view_stop_loading(core_->view);
+}
+
+void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
+  auto* self = static_cast<WebBrowser*>(data);
+  self->core_->OnTerminated(static_cast<WebKitWebProcessTerminationReason>(reason));
+  // Listeners run from the main loop, never inside the engine's own signal.
+  self->terminatedNotice_.disconnect();
+  self->terminatedNotice_ = Glib::signal_idle().connect([self, failure = self->core_->stopped] {
+    if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
+    return false;
+  });
+}
+
 dom::ObjectPtr WebBrowser::Document() {
-  if (core_->token.empty()) return nullptr;
+  if (core_->token.empty() || !core_->hasDocument) return nullptr;
   return std::make_shared<WkDocument>(core_, core_->token, core_->kind == "html");
 }
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
+  if (core_->stopped) throw PageFault(core_->stopped);
   return webkit::SnapshotDocument(core_->view, core_->bridge.Limit());
 }
 
