@@ -6,6 +6,15 @@
 
 namespace standin {
 
+// How an answer goes wrong, to show the client's handling of network faults.
+enum class Fault {
+  None,
+  NoContent,   // 204 No Content
+  Attachment,  // the page, sent as a file to save
+  Stall,       // never answered
+  Cut,         // the connection closes halfway through the body
+};
+
 struct Options {
   int port = 0;             // 0: any free port
   std::string captchaCode;  // empty: a new random code for every picture
@@ -13,6 +22,9 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   bool stall = false;       // answer pages hold a picture that never finishes loading
+  Fault answerFault = Fault::None;  // how the answer to a submission fails
+  Fault lookupFault = Fault::None;  // how the lookup page fails
+  std::string formTarget;           // the lookup form's target (as "_blank"); empty: none
 };
 
 struct ParsedOptions {

@@ -29,8 +29,9 @@ constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
 constexpr std::string_view kStallPath = "/stall.png";
 
 struct LookupPageLayout {
-  bool searchForm = true;  // a site-search form before the fiscal-code form
-  bool captcha = true;     // the captcha field and picture
+  bool searchForm = true;       // a site-search form before the fiscal-code form
+  bool captcha = true;          // the captcha field and picture
+  std::string formTarget = {};  // the fiscal-code form's target attribute; empty: none
 };
 
 // The lookup page: optionally a search form, then the form "codfiscalForm" with the fields

@@ -68,6 +68,23 @@ void WriteResponse(SoupServerMessage* message, const Response& response) {
                                    response.body.data(), response.body.size());
 }
 
+// Sends the head and half the body by hand, then closes the connection: a transfer that breaks
+// off, as when a server or a link fails mid-answer.
+void CutShort(SoupServerMessage* message, const Response& response) {
+  std::string raw = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                    soup_status_get_phrase(response.status) + "\r\n";
+  if (!response.contentType.empty()) raw += "Content-Type: " + response.contentType + "\r\n";
+  for (const auto& [name, value] : response.headers) raw += name + ": " + value + "\r\n";
+  raw +=
+      "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+  raw += response.body.substr(0, response.body.size() / 2);
+  GIOStream* stream = soup_server_message_steal_connection(message);
+  g_output_stream_write_all(g_io_stream_get_output_stream(stream), raw.data(), raw.size(), nullptr,
+                            nullptr, nullptr);
+  g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
+}
+
 void OnDelayedFinished(SoupServerMessage*, gpointer data) {
   static_cast<Delayed*>(data)->finished = true;
 }
@@ -97,6 +114,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
     soup_server_message_pause(message);
     return;
   }
+  if (response.cut) return CutShort(message, response);
   WriteResponse(message, response);
   if (state->delayMs > 0) Delay(message, state->delayMs);
 }
