@@ -49,8 +49,9 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) {
   static_cast<BrowserCore*>(data)->OnLoadFailed(uri, error);
-  // The engine may still show its own error page in place of the page.
-  return FALSE;
+  // No error page of the engine's: it would be one more load, racing the next navigation, and
+  // the failure is told in words. The document held before stays.
+  return TRUE;
 }
 
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

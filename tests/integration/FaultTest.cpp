@@ -1,0 +1,230 @@
+// Engine and network faults in whole lookups against the stand-in site: every wait ends with a
+// message that says what happened, in time, and the retry is the way back.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ChildProcess.h"
+#include "LookupScenario.h"
+#include "Settings.h"
+#include "WebUtils.h"
+#include "ui/Dispatch.h"
+
+using namespace lookup_testing;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kCode = "AB12C";
+const std::string kCif = "12345674";
+
+class Standin {
+ public:
+  explicit Standin(std::vector<std::string> options)
+      : process_(STANDIN_PATH, [&] {
+          options.insert(options.begin(), {"--port", "0", "--captcha-code", kCode});
+          return options;
+        }()) {
+    host_ = testing_support::StartStandin(process_);
+    setenv("PELVORIK_HOST", host_.c_str(), 1);
+  }
+  const std::string& Host() const { return host_; }
+
+ private:
+  testing_support::ChildProcess process_;
+  std::string host_;
+};
+
+// A port of 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Each message with the time it came and the window's client height then.
+struct Shown {
+  std::string text;
+  Clock::time_point at;
+  int clientHeight;
+};
+
+// The program's window, also while its creation handler runs.
+TMainForm* ProgramWindow() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
+  return nullptr;
+}
+
+class Reports {
+ public:
+  Reports() {
+    ui::SetMessageHook([this](const ui::MessageRecord& m) {
+      EXPECT_EQ(m.icon, ui::Icon::Error);
+      const TMainForm* form = ProgramWindow();
+      shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
+    });
+  }
+  ~Reports() { ui::SetMessageHook({}); }
+  std::vector<Shown> shown;
+};
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+std::string AnswerUrl(const std::string& host) {
+  return "http://" + host + "/agenticod.html?pagina=rezultat";
+}
+std::string LookupUrl(const std::string& host) {
+  return "http://" + host + "/agenticod.html?pagina=domenii";
+}
+
+void ExpectTheCaptchaComesBack(TMainForm& form) {
+  ASSERT_TRUE(form.NewButton.get_sensitive());
+  Click(form.NewButton);
+  EXPECT_TRUE(form.Verifica.get_sensitive());
+  EXPECT_TRUE(form.bCropKaptcha.get_visible());
+  EXPECT_TRUE(form.Image1.get_visible());
+  EXPECT_TRUE(form.CIF.get_sensitive());
+}
+
+// The faults the issue of a lookup can meet, one run each. `message` is what the user reads;
+// where the cause is the engine's own wording only the part before it is fixed.
+struct Fault {
+  const char* name;
+  std::vector<std::string> options;  // of the stand-in
+  bool atStartup;                    // the lookup page fails, else the submission's answer
+  bool refused;                      // nothing listens at the site's address
+  std::string (*message)(const std::string& host);
+  bool engineCause;
+  int boundMs;  // from the click (or the program's start) to the message
+};
+
+const Fault kFaults[] = {
+    {"answered 204",
+     {"--answer-fault", "no-content"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) + " did not load: the server sent no content (HTTP 204).";
+     },
+     false,
+     1000},
+    {"answered as an attachment",
+     {"--answer-fault", "attachment"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) +
+              " did not load: the server sent a file to download, which is not saved.";
+     },
+     false,
+     1000},
+    {"target=_blank",
+     {"--form-target", "_blank"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) +
+              " did not load: it is meant for another window or frame.";
+     },
+     false,
+     1000},
+    {"stalled answer",
+     {"--answer-fault", "stall"},
+     false,
+     false,
+     [](const std::string&) {
+       return std::string("The answer page did not load within 1.5 seconds.");
+     },
+     false,
+     1500 + 1000},
+    {"connection closed mid-answer",
+     {"--answer-fault", "cut"},
+     false,
+     false,
+     [](const std::string& h) { return "The page " + AnswerUrl(h) + " did not load: "; },
+     true,
+     1000},
+    {"lookup page refused",
+     {},
+     true,
+     true,
+     [](const std::string& h) { return "The page " + LookupUrl(h) + " did not load: "; },
+     true,
+     1000},
+    {"lookup page never answering",
+     {"--lookup-fault", "stall"},
+     true,
+     false,
+     [](const std::string& h) {
+       return "The page " + LookupUrl(h) + " did not load within 1.5 seconds.";
+     },
+     false,
+     1500 + 1000},
+};
+
+TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
+  setenv("PELVORIK_LOAD_TIMEOUT_MS", "1500", 1);
+  setenv("PELVORIK_SUBMIT_TIMEOUT_MS", "1500", 1);
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    Standin site(fault.options);
+    std::string host = site.Host();
+    if (fault.refused) {
+      host = "127.0.0.1:" + std::to_string(ClosedPort());
+      setenv("PELVORIK_HOST", host.c_str(), 1);
+    }
+    const std::string expected = fault.message(host);
+    Reports reports;
+    Clock::time_point from = Clock::now();
+    RunScenario({kCif}, [&](TMainForm& form) {
+      if (fault.atStartup) {
+        // The automatic step comes and goes without a second report.
+        WaitFor([] { return false; }, 2600);
+        EXPECT_FALSE(form.Timer2.Enabled());
+        return;
+      }
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      form.kaptcha.set_text(kCode);
+      from = Clock::now();
+      Click(form.Verifica);
+      ASSERT_EQ(reports.shown.size(), 1u);
+      EXPECT_FALSE(form.Timer1.Enabled());
+      EXPECT_FALSE(form.Image2.get_visible());
+      ExpectTheCaptchaComesBack(form);
+    });
+    ASSERT_EQ(reports.shown.size(), 1u);
+    const Shown& report = reports.shown[0];
+    if (fault.engineCause) {
+      EXPECT_TRUE(report.text.starts_with(expected)) << report.text;
+      EXPECT_GT(report.text.size(), expected.size() + 2) << report.text;
+    } else {
+      EXPECT_EQ(report.text, expected);
+    }
+    const double ms = MsBetween(from, report.at);
+    EXPECT_LT(ms, fault.boundMs);
+    // The start-up wait's report comes with the window at its working height.
+    if (fault.atStartup) {
+      EXPECT_EQ(report.clientHeight, 66);
+    }
+    std::printf("[ fault    ] %-30s %6.0f ms  %s\n", fault.name, ms, report.text.c_str());
+  }
+  unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  unsetenv("PELVORIK_SUBMIT_TIMEOUT_MS");
+}
+
+}  // namespace
