@@ -90,6 +90,9 @@ WebBrowser::~WebBrowser() {
   g_signal_handlers_disconnect_by_data(core_->view, core_.get());
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view),
                                        core_.get());
+  // The page's process ends with the control, also when a script of the page's own holds it:
+  // calls still waiting for it end now rather than never.
+  webkit_web_view_terminate_web_process(core_->view);
 }
 
 Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view)); }

@@ -1,5 +1,6 @@
 // Engine and network faults in whole lookups against the stand-in site: every wait ends with a
 // message that says what happened, in time, and the retry is the way back.
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include "LookupScenario.h"
 #include "Settings.h"
 #include "WebUtils.h"
+#include "dom/Interfaces.h"
 #include "ui/Dispatch.h"
 
 using namespace lookup_testing;
@@ -225,6 +227,93 @@ TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   }
   unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
   unsetenv("PELVORIK_SUBMIT_TIMEOUT_MS");
+}
+
+WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
+
+// Ends the page's renderer from the main loop as soon as `now` holds.
+void TerminateWhen(TMainForm& form, std::function<bool()> now, Clock::time_point& at) {
+  Glib::signal_timeout().connect(
+      [&form, now = std::move(now), &at] {
+        if (!now()) return true;
+        at = Clock::now();
+        webkit_web_view_terminate_web_process(ViewOf(form));
+        return false;
+      },
+      1);
+}
+
+const char* const kStopped = "The page's renderer stopped: it was ended on request.";
+
+// The page's renderer ends (as in a crash) in three states. Each time the user reads one
+// message at once, and the retry brings the captcha back in a new renderer.
+TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    void (*act)(TMainForm& form, Clock::time_point& at);
+  };
+  const Case cases[] = {
+      {"captcha shown",
+       {},
+       [](TMainForm& form, Clock::time_point& at) {
+         const auto document = dom::As<dom::Document>(form.WebBrowser1.Document());
+         const auto body = dom::As<dom::ElementRender>(document->body());
+         at = Clock::now();
+         webkit_web_view_terminate_web_process(ViewOf(form));
+         ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 2000));
+         // The control holds no document; what it handed out before says why it fails.
+         EXPECT_EQ(form.WebBrowser1.Document(), nullptr);
+         EXPECT_EQ(form.WebBrowser1.ReadyState(), 0);
+         try {
+           document->URL();
+           ADD_FAILURE() << "a page call succeeded";
+         } catch (const dom::Error& e) {
+           EXPECT_STREQ(e.what(), kStopped);
+         }
+         gfx::Bitmap picture(10, 10);
+         EXPECT_EQ(body->DrawToDC(picture), dom::S_FALSE);
+         const gfx::Bitmap page = CapturePageScaled(form.WebBrowser1, 1.0);
+         EXPECT_EQ(page.Width(), 0);
+       }},
+      {"submission waiting",
+       {"--answer-fault", "stall"},
+       [](TMainForm& form, Clock::time_point& at) {
+         form.kaptcha.set_text(kCode);
+         TerminateWhen(
+             form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at);
+         Click(form.Verifica);
+         EXPECT_FALSE(form.Timer1.Enabled());
+       }},
+      {"capture running",
+       {},
+       [](TMainForm& form, Clock::time_point& at) {
+         // The trio is shown just before the snapshot; a call then is one of the capture's.
+         TerminateWhen(
+             form, [&form] { return form.bCropKaptcha.get_visible() && ui::InCall(); }, at);
+         Click(form.bCropKaptcha);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Standin site(c.options);
+    Reports reports;
+    Clock::time_point at{};
+    RunScenario({kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      c.act(form, at);
+      ASSERT_NE(at, Clock::time_point{});
+      ASSERT_TRUE(WaitFor([&] { return !reports.shown.empty(); }, 2000));
+      EXPECT_LT(MsBetween(at, reports.shown[0].at), 1000);
+      // Whatever reported it first, nothing reports it again.
+      WaitFor([] { return false; }, 300);
+      ASSERT_EQ(reports.shown.size(), 1u);
+      EXPECT_EQ(reports.shown[0].text, kStopped);
+      ExpectTheCaptchaComesBack(form);
+      EXPECT_TRUE(dom::As<dom::Document>(form.WebBrowser1.Document()));
+    });
+    EXPECT_EQ(reports.shown.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "Spawn.h"
 
 extern char** environ;
 
@@ -21,23 +22,11 @@ namespace {
 class StandinProcess {
  public:
   explicit StandinProcess(const std::string& captchaCode, std::vector<std::string> extra = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string path = STANDIN_PATH;
-    std::vector<std::string> args{path, "--port", "0", "--captcha-code", captchaCode};
+    std::vector<std::string> args{"--port", "0", "--captcha-code", captchaCode};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+    pid_ = testing_support::Spawn(STANDIN_PATH, args, env, out_);
   }
   ~StandinProcess() {
     if (pid_ > 0) {
