@@ -7,6 +7,8 @@
 #include <csignal>
 #include <vector>
 
+#include "ui/Dispatch.h"
+
 namespace ui {
 namespace {
 
@@ -49,7 +51,9 @@ CloseScope::~CloseScope() {
   if (eventHandlerSet) gdk_event_handler_set(ToToolkit, nullptr, nullptr);
   eventHandlerSet = false;
   watched = nullptr;
-  // The run is over; what the process does next (another run, in tests) starts afresh.
+  // The run is over; what the process does next (another run, in tests) starts afresh, and
+  // what the run's handlers held back is for a window that is gone.
+  DiscardDeferred();
   closing = false;
 }
 

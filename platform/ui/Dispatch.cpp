@@ -54,4 +54,6 @@ CallScope::~CallScope() {
 
 bool InCall() { return callDepth > 0; }
 
+void DiscardDeferred() { Deferred().clear(); }
+
 }  // namespace ui

@@ -23,6 +23,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr double kCloseBoundMs = 500;
+// The built program's end, measured from outside: the sanitizer build also scans its whole heap
+// for leaks as it exits.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kExitBoundMs = 2500;
+#else
+constexpr double kExitBoundMs = kCloseBoundMs;
+#endif
 
 const char* const kLookup =
     "<!DOCTYPE html><html><body><form name='search'></form>"
@@ -137,7 +144,7 @@ class ProgramClose : public ::testing::Test {
     const int status = program_->Wait(10000);
     const double ms = MsSince(since);
     EXPECT_EQ(status, 0);
-    EXPECT_LT(ms, kCloseBoundMs);
+    EXPECT_LT(ms, kExitBoundMs);
     std::printf("[ closed   ] %s: %.0f ms\n",
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), ms);
   }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "ChildProcess.h"
+#include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "Settings.h"
 #include "WebUtils.h"
@@ -314,6 +315,34 @@ TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
     });
     EXPECT_EQ(reports.shown.size(), 1u);
   }
+}
+
+// The sanitizer build lets the engine's own allocations under the view's construction go
+// unreported (a cycle the engine leaves behind per view); what it cannot hide is the view or its
+// context outliving the window, which this checks, also after a call into the page timed out.
+TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html",
+             "<!DOCTYPE html><html><body><form></form><form><input name='captcha'></form>"
+             "<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
+             "</script></body></html>");
+  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
+  setenv("PELVORIK_SCRIPT_TIMEOUT_MS", "300", 1);
+  bool viewFreed = false, contextFreed = false;
+  Reports reports;
+  RunScenario({}, [&](TMainForm& form) {
+    WebKitWebView* view = ViewOf(form);
+    const auto freed = [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; };
+    g_object_weak_ref(G_OBJECT(view), freed, &viewFreed);
+    g_object_weak_ref(G_OBJECT(webkit_web_view_get_context(view)), freed, &contextFreed);
+    WaitFor([] { return false; }, 300);
+    // Times out: the page's script never yields.
+    Click(form.bCropKaptcha);
+  });
+  unsetenv("PELVORIK_SCRIPT_TIMEOUT_MS");
+  WaitFor([&] { return viewFreed && contextFreed; }, 2000);
+  EXPECT_TRUE(viewFreed);
+  EXPECT_TRUE(contextFreed);
 }
 
 }  // namespace

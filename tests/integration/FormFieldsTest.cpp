@@ -15,7 +15,6 @@
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
 
-
 namespace {
 
 const char* const kLookupPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
