@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
@@ -343,6 +344,47 @@ TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
   WaitFor([&] { return viewFreed && contextFreed; }, 2000);
   EXPECT_TRUE(viewFreed);
   EXPECT_TRUE(contextFreed);
+}
+
+// A page that starts a download by itself (a link with the download attribute, clicked by its
+// script): the download is cancelled as it starts, before it has a file on disk.
+TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
+  testing_support::FixtureServer server;
+  server.Add("/file.bin", "0123456789", "application/octet-stream");
+  server.Add("/page.html",
+             "<!DOCTYPE html><html><body><a id='a' href='/file.bin' download='file.bin'>x</a>"
+             "<script>document.getElementById('a').click()</script></body></html>");
+  testing_support::BrowserHarness harness;
+  struct Seen {
+    int started = 0, destinations = 0;
+    std::vector<WebKitDownload*> downloads;
+  } seen;
+  WebKitWebContext* context =
+      webkit_web_view_get_context(WEBKIT_WEB_VIEW(harness.browser.Widget().gobj()));
+  const gulong handler =
+      g_signal_connect(context, "download-started",
+                       G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+                         auto* seen = static_cast<Seen*>(data);
+                         ++seen->started;
+                         seen->downloads.push_back(WEBKIT_DOWNLOAD(g_object_ref(download)));
+                         g_signal_connect(download, "created-destination",
+                                          G_CALLBACK(+[](WebKitDownload*, char*, gpointer data) {
+                                            ++static_cast<Seen*>(data)->destinations;
+                                          }),
+                                          data);
+                       }),
+                       &seen);
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+  WaitFor([&] { return seen.started > 0; }, 3000);
+  WaitFor([] { return false; }, 500);
+  EXPECT_EQ(seen.started, 1);
+  EXPECT_EQ(seen.destinations, 0);
+  for (WebKitDownload* download : seen.downloads) {
+    EXPECT_EQ(webkit_download_get_destination(download), nullptr);
+    g_signal_handlers_disconnect_by_data(download, &seen);
+    g_object_unref(download);
+  }
+  g_signal_handler_disconnect(context, handler);
 }
 
 }  // namespace
