@@ -2,8 +2,6 @@
 // render by the engine, on a text-and-table page and a flat-colour page of 1200 x 2000, with
 // what bounds the capture: the number of renders, the cost of one viewport render and of the
 // script round trips per tile. Run under xvfb-run -a.
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
@@ -126,8 +124,7 @@ void Measure(const char* name, const std::string& html) {
 }  // namespace
 
 int main() {
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
+  ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   std::printf("median of %d runs each\n", kRuns);
   Measure("text", TextPage());

@@ -2,8 +2,6 @@
 // (mean, and the median of single calls) and the script round trips each call makes.
 // Run under xvfb-run -a.
 #include <benchmark/benchmark.h>
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,13 +61,13 @@ BENCHMARK(BM_ListFormFieldNames)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
+  ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   testing_support::FixtureServer server;
   server.Add("/agenticod.html", kLookupPage);
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
-  auto window = std::make_unique<TMainForm>();
+  Settings settings;
+  settings.site = server.Url("");
+  auto window = std::make_unique<TMainForm>(settings);
   form = window.get();
   if (!ui::PumpUntil([] { return form->WebBrowser1.ReadyState() == 4; },
                      std::chrono::milliseconds(10000)))

@@ -1,7 +1,5 @@
 // Time from the window shown to the captcha visible, and from "Verifica" to the result visible,
 // against the stand-in site, each less the workflow's fixed two-second timer.
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,14 +28,13 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
+  ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
-  setenv("PELVORIK_HOST", testing_support::StartStandin(standin).c_str(), 1);
+  const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
   std::vector<double> captchaMs, resultMs;
   for (int run = 0; run < 5; ++run) {
-    RunScenario({"12345674"}, [&](TMainForm& form) {
+    RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
       // The body starts as the loop starts, right after the window was shown.
       const auto shown = Clock::now();
       if (!WaitFor([&] { return form.Verifica.get_sensitive() && form.Image1.get_visible(); },

@@ -36,11 +36,11 @@ int main() {
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
-  setenv("PELVORIK_HOST", testing_support::StartStandin(standin).c_str(), 1);
+  const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
   Messages messages;
   int done = 0;
   Pss after10{}, after200{};
-  RunScenario({"12345674"}, [&](TMainForm& form) {
+  RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
     for (int lookup = 1; lookup <= kLookups; ++lookup) {
       // The first captcha comes by itself; every later one through the retry.
       if (lookup > 1) Click(form.NewButton);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Main.h"
-#include "Settings.h"
 #include "gfx/Bitmap.h"
 #include "jpeg/Jpeg.h"
 #include "ui/MessageBox.h"
@@ -24,7 +23,7 @@ void TMainForm::BitBtn1Click() {
   std::string body;
   // Blocks the GUI thread, bounded by the time limit: no click or tick can run amid a download.
   try {
-    body = net::HttpGet(settings::CaptchaImageUrl(), IdHTTP1, settings::DownloadTimeout().count());
+    body = net::HttpGet(settings_.CaptchaImageUrl(), IdHTTP1, settings_.downloadTimeout.count());
   } catch (...) {
     ui::ShowMessage("Image was not found");
     return;

@@ -1,5 +1,6 @@
-// The cuts out of page snapshots, and the captcha locator.
-#include "Main.h"
+#include "Crop.h"
+
+#include "Platform.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::i
   Dst.SetWidth(W);
   Dst.SetHeight(H);
   gfx::BitBlt(Dst, 0, 0, W, H, Src, X, Y);
+}
+
+void CropCaptchaAt(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target, std::int32_t Left,
+                   std::int32_t Top) {
+  CropBitmap(Snapshot, Target, Left, Top, kCaptchaWidth, kCaptchaHeight);
+  Target.SetFormat(gfx::PixelFormat::Bit32);
 }
 
 // The band's column is scanned past whatever stands above the captcha, then past the white gap

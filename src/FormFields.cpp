@@ -4,7 +4,8 @@
 // forms: no form is found, nothing is written, read or submitted, and the listings are empty.
 // "No document" is an empty answer like "no form", not an error. A document without any form
 // gives ListFormFieldNames an empty list for the same reason: there is no form to list.
-#include "Main.h"
+#include "FormFields.h"
+
 #include "dom/Strings.h"
 
 namespace {
@@ -19,19 +20,19 @@ void ForFieldKind(const std::shared_ptr<dom::Element>& element, Act act) {
   if (element->tagName() == u"TEXTAREA") act(dom::As<dom::TextAreaElement>(element));
 }
 
-std::shared_ptr<dom::Document> CurrentDocument(webkit::WebBrowser& browser) {
+std::shared_ptr<dom::Document> CurrentDocument(dom::Browser& browser) {
   return dom::As<dom::Document>(browser.Document());
 }
 
 // The first form that bears `name`, else the document's last form; empty without forms. The
 // count is read once and the document anew for each position.
-std::shared_ptr<dom::FormElement> FormNamed(TMainForm& self, const std::u16string& name) {
-  auto doc = CurrentDocument(self.WebBrowser1);
+std::shared_ptr<dom::FormElement> FormNamed(dom::Browser& browser, const std::u16string& name) {
+  auto doc = CurrentDocument(browser);
   if (!doc) return nullptr;
   const std::int32_t n = dom::As<dom::ElementCollection>(doc->forms())->length();
   std::shared_ptr<dom::FormElement> form;
   for (std::int32_t i = 0; i < n; ++i) {
-    form = self.GetFormByIndex(i, CurrentDocument(self.WebBrowser1));
+    form = GetFormByIndex(i, CurrentDocument(browser));
     if (form && form->name() == name) break;
   }
   return form;
@@ -39,16 +40,16 @@ std::shared_ptr<dom::FormElement> FormNamed(TMainForm& self, const std::u16strin
 
 }  // namespace
 
-std::shared_ptr<dom::FormElement> TMainForm::GetFormByIndex(
-    std::int32_t Index, const std::shared_ptr<dom::Document>& Doc) {
+std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,
+                                                 const std::shared_ptr<dom::Document>& Doc) {
   if (!Doc) return nullptr;
   auto forms = dom::As<dom::ElementCollection>(Doc->forms());
   return dom::As<dom::FormElement>(forms->item(Index));
 }
 
-void TMainForm::WriteFieldValue(std::int32_t FormIndex, const std::string& FieldName,
-                                const std::string& Value) {
-  auto form = GetFormByIndex(FormIndex, CurrentDocument(WebBrowser1));
+void WriteFieldValue(dom::Browser& Browser, std::int32_t FormIndex, const std::string& FieldName,
+                     const std::string& Value) {
+  auto form = GetFormByIndex(FormIndex, CurrentDocument(Browser));
   if (!form) return;
   auto element = dom::As<dom::Element>(form->item(dom::ToWide(FieldName)));
   if (!element) return;
@@ -56,17 +57,17 @@ void TMainForm::WriteFieldValue(std::int32_t FormIndex, const std::string& Field
   ForFieldKind(element, [&](const auto& field) { field->setValue(wide); });
 }
 
-void TMainForm::ReadFieldValue(std::int32_t FormIndex, const std::string& FieldName,
-                               std::string& Value) {
-  auto form = GetFormByIndex(FormIndex, CurrentDocument(WebBrowser1));
+void ReadFieldValue(dom::Browser& Browser, std::int32_t FormIndex, const std::string& FieldName,
+                    std::string& Value) {
+  auto form = GetFormByIndex(FormIndex, CurrentDocument(Browser));
   if (!form) return;
   auto element = dom::As<dom::Element>(form->item(dom::ToWide(FieldName)));
   if (!element) return;
   ForFieldKind(element, [&](const auto& field) { Value = dom::ToAnsi(field->value()); });
 }
 
-void TMainForm::SubmitForm(std::int32_t FormIndex) {
-  auto form = GetFormByIndex(FormIndex, CurrentDocument(WebBrowser1));
+void SubmitForm(dom::Browser& Browser, std::int32_t FormIndex) {
+  auto form = GetFormByIndex(FormIndex, CurrentDocument(Browser));
   if (form) form->submit();
 }
 
@@ -83,9 +84,9 @@ NameList ListFormNames(const std::shared_ptr<dom::Document>& Doc) {
   return names;
 }
 
-NameList TMainForm::ListFormFieldNames(const std::string& FormName) {
+NameList ListFormFieldNames(dom::Browser& Browser, const std::string& FormName) {
   NameList names;
-  auto form = FormNamed(*this, dom::ToWide(FormName));
+  auto form = FormNamed(Browser, dom::ToWide(FormName));
   if (!form) return names;
   const std::int32_t m = form->length();
   for (std::int32_t j = 0; j < m; ++j) {

@@ -1,8 +1,8 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
+#include <optional>
 #include <stdexcept>
 
 #include "Main.h"
-#include "Settings.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
@@ -36,9 +36,6 @@ class StepScope {
   bool entered_;
 };
 
-bool IsComplete(int state) { return state == 4; }
-bool IsInteractive(int state) { return static_cast<unsigned>(state) >= 3; }
-
 }  // namespace
 
 std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
@@ -56,7 +53,7 @@ void TMainForm::bCropKaptchaClick() {
   // No page, or one that is not an HTML document, is no lookup page either.
   std::shared_ptr<dom::Document> document;
   if (dom::Failed(dom::QueryInterface(WebBrowser1.Document(), document))) return;
-  if (document->URL() != settings::LookupPageUrl()) return;
+  if (document->URL() != settings_.LookupPageUrl()) return;
   auto form = GetFormByIndex(1, document);
   if (!form) return;
   Verifica.set_sensitive(true);
@@ -65,8 +62,13 @@ void TMainForm::bCropKaptchaClick() {
   kaptcha.show();
   bCropKaptcha.show();
   {
+    // Where the page laid its captcha picture out; the fixed band only when it has none.
+    const std::optional<dom::Box> box = document->ImageBoxByFileName(kCaptchaFileName);
     const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-    ExtractCaptcha(snapshot, Image1.Picture());
+    if (box)
+      CropCaptchaAt(snapshot, Image1.Picture(), box->left, box->top);
+    else
+      ExtractCaptcha(snapshot, Image1.Picture());
   }
   Image1.Repaint();
   kaptcha.grab_focus();
@@ -86,7 +88,7 @@ void TMainForm::VerificaClick() {
     WriteFieldValue(1, "captcha", code);
     SubmitForm(1);
     // A submission that brings no new document fails here, and no result follows.
-    WaitForBrowser(IsComplete, settings::SubmitTimeout(), "The answer page did not load", since);
+    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load", since);
   } catch (...) {
     // The way back: the retry step reloads the lookup page.
     NewButton.set_sensitive(true);
@@ -117,9 +119,10 @@ void TMainForm::NewButtonClick() {
     Image2.hide();
     if (resultShown) SetClientHeight(ClientHeight() - kImage2Height);
     const std::uint64_t since = WebBrowser1.Serial();
-    WebBrowser1.Navigate(settings::LookupPageUrl());
+    WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
-    WaitForBrowser(IsInteractive, settings::LoadTimeout(), "The lookup page did not load", since);
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load",
+                   since);
     bCropKaptchaClick();
   } catch (...) {
     NewButton.set_sensitive(true);

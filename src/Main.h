@@ -1,5 +1,5 @@
-// The main window, TMainForm: every control, the lookup workflow's handlers, the form field
-// operations, the crop routines and the diagnostics; and the globals of the platform probe.
+// The main window, TMainForm: every control, the lookup workflow's handlers, the forwarders to
+// the form field operations, and the diagnostics.
 #pragma once
 
 #include <gtkmm/button.h>
@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Crop.h"
+#include "FormFields.h"
+#include "Platform.h"
+#include "Settings.h"
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
 #include "net/HttpGet.h"
@@ -23,37 +27,12 @@
 #include "ui/Timer.h"
 #include "webkit/WebBrowser.h"
 
-// Set once by DetectPlatform; the crop offsets are read by the captcha locator.
-extern std::int32_t OSVersionNumber;
-extern std::int32_t CaptchaCropLeft;
-extern std::int32_t CaptchaTrimLeft;
-
-void DetectPlatform();
-
-// An ordered list of names that a listing creates; the caller owns it.
-using NameList = std::vector<std::string>;
-
-// The names of the document's forms, one line a form, in document order.
-NameList ListFormNames(const std::shared_ptr<dom::Document>& Doc);
-
-// Copies the W x H rectangle of Src at (X, Y) into Dst, which takes Src's pixel format.
-void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::int32_t Y,
-                std::int32_t W, std::int32_t H);
-// Cuts the captcha picture out of a lookup page snapshot; leaves Target alone when none is found.
-void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target);
-
-struct CropRect {
-  std::int32_t X, Y, W, H;
-};
-// The part of the result page that the window shows.
-inline constexpr CropRect ResultRegion{220, 200, 555, 700};
-
 // Opens the browser's own find dialog; never reports an error.
 void ShowFindDialog(dom::Browser& browser);
 
 class TMainForm : public Gtk::Window {
  public:
-  TMainForm();
+  explicit TMainForm(const Settings& settings);
   ~TMainForm() override;
 
   // Creation and show handlers.
@@ -72,14 +51,22 @@ class TMainForm : public Gtk::Window {
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
 
-  // Form field access on the browser's current document.
+  // Form field access on the browser's current document (FormFields.h).
   std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,
-                                                   const std::shared_ptr<dom::Document>& Doc);
+                                                   const std::shared_ptr<dom::Document>& Doc) {
+    return ::GetFormByIndex(Index, Doc);
+  }
   void WriteFieldValue(std::int32_t FormIndex, const std::string& FieldName,
-                       const std::string& Value);
-  void ReadFieldValue(std::int32_t FormIndex, const std::string& FieldName, std::string& Value);
-  void SubmitForm(std::int32_t FormIndex);
-  NameList ListFormFieldNames(const std::string& FormName);
+                       const std::string& Value) {
+    ::WriteFieldValue(WebBrowser1, FormIndex, FieldName, Value);
+  }
+  void ReadFieldValue(std::int32_t FormIndex, const std::string& FieldName, std::string& Value) {
+    ::ReadFieldValue(WebBrowser1, FormIndex, FieldName, Value);
+  }
+  void SubmitForm(std::int32_t FormIndex) { ::SubmitForm(WebBrowser1, FormIndex); }
+  NameList ListFormFieldNames(const std::string& FormName) {
+    return ::ListFormFieldNames(WebBrowser1, FormName);
+  }
 
   // Hidden diagnostics.
   void Button1Click();
@@ -131,6 +118,10 @@ class TMainForm : public Gtk::Window {
   // The fiscal code from the command line; typing in CIF never changes it.
   std::string FInitialCIF;
 
+  // The settings handed to the window at its creation. Each step reads them anew, so a test
+  // may change them between steps; the browser keeps the script limit it was made with.
+  Settings& GetSettings() { return settings_; }
+
  private:
   void CreateControls();
   void ConnectHandlers();
@@ -146,6 +137,7 @@ class TMainForm : public Gtk::Window {
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
 
+  Settings settings_;
   ui::Layout client_;
   struct {
     bool captcha = false, submission = false, result = false, retry = false;

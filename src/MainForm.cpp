@@ -1,4 +1,4 @@
-// The window's controls and layout, its creation and show handlers, and the platform probe.
+// The window's controls and layout, and its creation and show handlers.
 #include <gtkmm/cssprovider.h>
 #include <pangomm/fontmap.h>
 
@@ -7,15 +7,10 @@
 #include "Main.h"
 #include "Settings.h"
 #include "dom/Strings.h"
-#include "os/VersionProbe.h"
 #include "ui/Application.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
-
-std::int32_t OSVersionNumber = 0;
-std::int32_t CaptchaCropLeft = 231;
-std::int32_t CaptchaTrimLeft = 1;
 
 namespace {
 
@@ -50,23 +45,10 @@ std::string Seconds(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-void DetectPlatform() {
-  OSVersionNumber = 0;
-  os::VersionInfo info;
-  if (!os::QueryVersion(info)) return;
-  if (info.platformId == os::kPlatformNT)
-    OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
-  if (OSVersionNumber > 51) {
-    CaptchaCropLeft = 227;
-    CaptchaTrimLeft = 1;
-  } else {
-    CaptchaCropLeft = 230;
-    CaptchaTrimLeft = 0;
-  }
-}
-
-TMainForm::TMainForm()
-    : WebBrowser1(settings::ScriptTimeout()), client_(kClientWidth, kLaidOutClientHeight) {
+TMainForm::TMainForm(const Settings& settings)
+    : WebBrowser1(settings.scriptTimeout),
+      settings_(settings),
+      client_(kClientWidth, kLaidOutClientHeight) {
   set_title(ui::Title());
   set_resizable(false);
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
@@ -177,6 +159,7 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
       ui::PumpUntil([&] { return failure() || reached(WebBrowser1.ReadyState()); }, limit);
   // Nobody is left to tell; the error only unwinds the handler.
   if (ui::Closing()) throw std::runtime_error("The program is closing.");
+  // A certificate refused, a failed load, an answer the view does not show, the renderer's end.
   if (const webkit::Failure* failed = failure())
     throw ui::FaultError(failed->fault, failed->message);
   if (!done) {
@@ -189,7 +172,9 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
 void TMainForm::FormCreate() {
   DetectPlatform();
   FInitialCIF.clear();
-  const std::u16string url = settings::LookupPageUrl();
+  // Every setting is checked here, where the first of them is needed.
+  settings_.Check();
+  const std::u16string url = settings_.LookupPageUrl();
   const std::uint64_t since = WebBrowser1.Serial();
   WebBrowser1.Navigate(url);
   const auto shrink = [this] {
@@ -197,9 +182,8 @@ void TMainForm::FormCreate() {
     SetClientHeight(ClientHeight() - kImage2Height);
   };
   try {
-    WaitForBrowser([](int state) { return static_cast<unsigned>(state) >= 3; },
-                   settings::LoadTimeout(), "The page " + dom::ToAnsi(url) + " did not load",
-                   since);
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
+                   "The page " + dom::ToAnsi(url) + " did not load", since);
   } catch (...) {
     // The window comes up at its working height all the same, before the report.
     shrink();

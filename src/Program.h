@@ -3,8 +3,11 @@
 
 #include <functional>
 
+#include "Settings.h"
+
 class TMainForm;
 
-// Creates the window for the fiscal code in argv[1], shows it and runs until it is closed;
-// returns the exit status. `created` sees the window before it is shown (tests use it).
-int RunPelvorik(int argc, char** argv, const std::function<void(TMainForm&)>& created = {});
+// Creates the window for the fiscal code in argv[1] with `settings`, shows it and runs until it
+// is closed; returns the exit status. `created` sees the window before it is shown (tests use it).
+int RunPelvorik(int argc, char** argv, const Settings& settings,
+                const std::function<void(TMainForm&)>& created = {});

@@ -1,42 +1,170 @@
 #include "Settings.h"
 
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "dom/Strings.h"
 
-namespace settings {
 namespace {
 
-std::string Text(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : fallback;
+constexpr std::string_view kLookupPath = "/agenticod.html?pagina=domenii";
+constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
+
+[[noreturn]] void Reject(const std::string& variable, const std::string& what) {
+  throw SettingError(variable + " cannot be used: " + what + ".");
 }
 
-// A value that is not a positive number of milliseconds keeps the default.
-std::chrono::milliseconds Millis(const char* name, long fallback) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return std::chrono::milliseconds(fallback);
-  char* end = nullptr;
-  const long parsed = std::strtol(value, &end, 10);
-  if (*end != '\0' || parsed <= 0) return std::chrono::milliseconds(fallback);
-  return std::chrono::milliseconds(parsed);
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  return true;
+}
+
+void CheckHost(std::string_view host, const std::string& variable) {
+  if (host.empty()) Reject(variable, "it names no host");
+  if (host.front() == '[') {
+    // An IPv6 literal.
+    if (host.size() < 3 || host.back() != ']') Reject(variable, "its host is not a valid name");
+    for (char c : host.substr(1, host.size() - 2))
+      if (!IsHex(c) && c != ':' && c != '.') Reject(variable, "its host is not a valid name");
+    return;
+  }
+  for (char c : host)
+    if (!IsAsciiLetter(c) && !IsDigit(c) && c != '-' && c != '.' && c != '_')
+      Reject(variable, "its host is not a valid name");
+}
+
+void CheckPort(std::string_view port, const std::string& variable) {
+  long value = 0;
+  bool valid = !port.empty() && port.size() <= 5;
+  for (std::size_t i = 0; valid && i < port.size(); ++i) {
+    valid = IsDigit(port[i]);
+    value = value * 10 + (port[i] - '0');
+  }
+  if (!valid || value < 1 || value > 65535)
+    Reject(variable, "its port must be a number from 1 to 65535");
+}
+
+// The browser rewrites dot segments and backslashes and escapes a few characters, so an address
+// holding them would never equal the loaded page's address.
+void CheckPath(std::string_view path, const std::string& variable) {
+  for (char c : path)
+    if (c == '\\' || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
+        c == '^' || c == '|')
+      Reject(variable, std::string("its path must not hold the character ") + c);
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view segment = path.substr(start, end - start);
+    for (std::string_view dots : {".", "..", "%2e", "%2e%2e", ".%2e", "%2e."})
+      if (EqualsIgnoringCase(segment, dots))
+        Reject(variable, "its path must not hold . or .. segments");
+    start = end + 1;
+  }
+}
+
+std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
+                                    const char* name, std::chrono::milliseconds fallback,
+                                    std::string& fault) {
+  const char* value = variable(name);
+  if (!value || !*value) return fallback;
+  long long parsed = 0;
+  bool valid = true;
+  for (const char* c = value; *c && valid; ++c) {
+    valid = IsDigit(*c);
+    parsed = parsed * 10 + (*c - '0');
+    // Timers and waits count in 32-bit milliseconds.
+    valid = valid && parsed <= std::numeric_limits<std::int32_t>::max();
+  }
+  if (valid && parsed > 0) return std::chrono::milliseconds(parsed);
+  if (fault.empty())
+    fault = std::string(name) +
+            " cannot be used: it must be a positive whole number of milliseconds, at most " +
+            std::to_string(std::numeric_limits<std::int32_t>::max()) + ".";
+  return fallback;
 }
 
 }  // namespace
 
-std::string Host() { return Text("PELVORIK_HOST", "www.mfinante.ro"); }
+std::string CheckedSite(const std::string& site, const std::string& variable) {
+  for (unsigned char c : site) {
+    if (c <= 0x20 || c == 0x7F) Reject(variable, "it must not hold spaces or control characters");
+    if (c >= 0x80)
+      Reject(variable, "it must be plain ASCII (an international host name in its xn-- form)");
+  }
+  const std::size_t colon = site.find("://");
+  if (colon == std::string::npos) Reject(variable, "it must start with http:// or https://");
+  const std::string_view scheme(site.data(), colon);
+  if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https"))
+    Reject(variable, "its scheme must be http or https");
+  if (site.find_first_of("?#") != std::string::npos)
+    Reject(variable, "it must not hold a query (?) or a fragment (#)");
 
-std::u16string LookupPageUrl() {
-  return dom::ToWide("http://" + Host() + "/agenticod.html?pagina=domenii");
+  const std::string_view rest = std::string_view(site).substr(colon + 3);
+  const std::size_t slash = std::min(rest.find('/'), rest.size());
+  const std::string_view authority = rest.substr(0, slash);
+  if (authority.find('@') != std::string_view::npos)
+    Reject(variable, "it must not hold a user name or password");
+  // The port's colon is the last one outside an IPv6 literal's brackets.
+  const std::size_t portColon = authority.rfind(':');
+  const bool hasPort = portColon != std::string_view::npos &&
+                       authority.find(']', portColon) == std::string_view::npos;
+  CheckHost(hasPort ? authority.substr(0, portColon) : authority, variable);
+  if (hasPort) CheckPort(authority.substr(portColon + 1), variable);
+
+  std::string_view path = rest.substr(slash);
+  if (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  CheckPath(path, variable);
+  return site.substr(0, colon + 3 + slash + path.size());
 }
 
-std::string CaptchaImageUrl() { return "http://" + Host() + "/kaptcha.jpg"; }
-
-std::chrono::milliseconds LoadTimeout() { return Millis("PELVORIK_LOAD_TIMEOUT_MS", 30000); }
-std::chrono::milliseconds SubmitTimeout() { return Millis("PELVORIK_SUBMIT_TIMEOUT_MS", 30000); }
-std::chrono::milliseconds ScriptTimeout() { return Millis("PELVORIK_SCRIPT_TIMEOUT_MS", 10000); }
-std::chrono::milliseconds DownloadTimeout() {
-  return Millis("PELVORIK_DOWNLOAD_TIMEOUT_MS", 15000);
+void Settings::Check() const {
+  if (!fault.empty()) throw SettingError(fault);
+  CheckedSite(site, siteVariable);
 }
 
-}  // namespace settings
+std::u16string Settings::LookupPageUrl() const {
+  return dom::ToWide(CheckedSite(site, siteVariable) + std::string(kLookupPath));
+}
+
+std::string Settings::CaptchaImageUrl() const {
+  return CheckedSite(site, siteVariable) + std::string(kCaptchaPath);
+}
+
+Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
+  Settings settings;
+  const char* site = variable("PELVORIK_SITE");
+  const char* host = variable("PELVORIK_HOST");
+  if (site && *site) {
+    settings.site = site;
+  } else if (host && *host) {
+    settings.siteVariable = "PELVORIK_HOST";
+    settings.site = std::string("http://") + host;
+    // The older setting names a host and port only; anything more would silently become
+    // part of the address.
+    if (std::string_view(host).find('/') != std::string_view::npos)
+      settings.fault =
+          "PELVORIK_HOST cannot be used: it names a host with an optional port, no scheme or "
+          "path (PELVORIK_SITE takes a whole address).";
+  }
+  std::string& fault = settings.fault;
+  settings.loadTimeout =
+      ReadLimit(variable, "PELVORIK_LOAD_TIMEOUT_MS", settings.loadTimeout, fault);
+  settings.submitTimeout =
+      ReadLimit(variable, "PELVORIK_SUBMIT_TIMEOUT_MS", settings.submitTimeout, fault);
+  settings.scriptTimeout =
+      ReadLimit(variable, "PELVORIK_SCRIPT_TIMEOUT_MS", settings.scriptTimeout, fault);
+  settings.downloadTimeout =
+      ReadLimit(variable, "PELVORIK_DOWNLOAD_TIMEOUT_MS", settings.downloadTimeout, fault);
+  return settings;
+}
+
+Settings SettingsFromEnvironment() {
+  return ReadSettings([](const char* name) { return std::getenv(name); });
+}

@@ -1,25 +1,50 @@
-// The settings of the program, read from the environment: the site's host and the time limits.
+// The program's settings as one value: read from the environment once, at start, and handed
+// down; nothing else reads the environment. Tests build it directly.
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
-namespace settings {
+// A setting that cannot be used; the message names the variable and what is wrong.
+class SettingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
-// PELVORIK_HOST; may carry a port, as 127.0.0.1:8765.
-std::string Host();
-// "http://" + host + "/agenticod.html?pagina=domenii"
-std::u16string LookupPageUrl();
-// "http://" + host + "/kaptcha.jpg"
-std::string CaptchaImageUrl();
+inline constexpr const char* kDefaultSite = "https://mfinante.gov.ro/apps";
 
-// PELVORIK_LOAD_TIMEOUT_MS: waits for a page to become interactive (start-up, retry).
-std::chrono::milliseconds LoadTimeout();
-// PELVORIK_SUBMIT_TIMEOUT_MS: wait for the answer page after submitting.
-std::chrono::milliseconds SubmitTimeout();
-// PELVORIK_SCRIPT_TIMEOUT_MS: any single call into the page.
-std::chrono::milliseconds ScriptTimeout();
-// PELVORIK_DOWNLOAD_TIMEOUT_MS: the direct captcha download.
-std::chrono::milliseconds DownloadTimeout();
+struct Settings {
+  // The site as a base address: http or https, host, optional port and path prefix. It is
+  // checked where it is first used; `siteVariable` names where it came from in errors.
+  std::string site = kDefaultSite;
+  std::string siteVariable = "PELVORIK_SITE";
 
-}  // namespace settings
+  std::chrono::milliseconds loadTimeout{30000};      // a page becoming interactive
+  std::chrono::milliseconds submitTimeout{30000};    // the answer page after submitting
+  std::chrono::milliseconds scriptTimeout{10000};    // any single call into the page
+  std::chrono::milliseconds downloadTimeout{15000};  // the direct captcha download
+
+  // Why a value of the environment could not be taken (naming its variable); empty when all
+  // could. The value keeps its default meanwhile.
+  std::string fault;
+
+  // Throws SettingError for the first setting that cannot be used.
+  void Check() const;
+  // SITE + "/agenticod.html?pagina=domenii"; throws SettingError when the site is unusable.
+  std::u16string LookupPageUrl() const;
+  // SITE + "/kaptcha.jpg"; throws SettingError when the site is unusable.
+  std::string CaptchaImageUrl() const;
+};
+
+// Reads every setting through `variable` (null or empty: not set). PELVORIK_SITE wins over the
+// older PELVORIK_HOST, which means http://HOST. Never throws: faults wait for Check.
+Settings ReadSettings(const std::function<const char*(const char*)>& variable);
+
+// ReadSettings on the process's environment.
+Settings SettingsFromEnvironment();
+
+// The site's base address without its tolerated trailing slash; throws SettingError, naming
+// `variable`, when `site` is no http or https address of a host with optional port and path.
+std::string CheckedSite(const std::string& site, const std::string& variable);

@@ -4,27 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "os/WindowUpdateLock.h"
-
 namespace {
 
 // Where the render interface puts the viewport's top-left corner in its bitmap.
 constexpr std::int32_t kRenderOffset = 2;
-
-// Holds the browser window's update lock for one capture and gives it back however the capture
-// ends. Only a lock this capture obtained is given back: another holder's lock stays theirs.
-class UpdateLock {
- public:
-  explicit UpdateLock(GtkWidget* window) : held_(window && os::LockWindowUpdate(window)) {}
-  ~UpdateLock() {
-    if (held_) os::LockWindowUpdate(nullptr);
-  }
-  UpdateLock(const UpdateLock&) = delete;
-  UpdateLock& operator=(const UpdateLock&) = delete;
-
- private:
-  bool held_;
-};
 
 // The side times the factor in extended precision, rounded to nearest with ties to even (the
 // default rounding mode), then the low 32 bits of the 64-bit integer read as signed.
@@ -129,9 +112,9 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size) {
   gfx::Bitmap snapshot;
   snapshot.SetWidth(Size.X);
   snapshot.SetHeight(Size.Y);
-  // Keeps the browser window from repainting while the page is scrolled through.
-  GtkWidget* const window = Browser.Handle();
-  const UpdateLock lock(window);
+  // Keeps the browser window from repainting while the page is scrolled through; without a
+  // hold (another holder has the lock) the capture goes on all the same.
+  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
 
   std::shared_ptr<dom::Element2> element;
   if (dom::Failed(GetScrollElement(Browser, element))) return snapshot;

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -8,6 +10,22 @@
 
 namespace standin {
 namespace {
+
+// "/a/b": segments of letters, digits, '-', '_' and '.', no dot segments, no trailing slash.
+bool IsPrefix(std::string_view text) {
+  if (text.empty() || text.front() != '/' || text.back() == '/') return false;
+  std::size_t start = 1;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('/', start), text.size());
+    const std::string_view segment = text.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    for (char c : segment)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+        return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 std::optional<int> ParseNumber(std::string_view text, int max) {
   int value = 0;
@@ -29,7 +47,8 @@ std::optional<Fault> ParseFault(std::string_view text) {
 
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
-         "                        [--delay-ms N] [--stall]\n"
+         "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
+         "                        [--layout usual|moved]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME]\n"
          "FAULT: no-content, attachment, stall or cut\n";
@@ -73,6 +92,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return fail("--captcha-code: the code must be 1 to " + std::to_string(kMaxCaptchaLength) +
                     " letters and digits");
       options.captchaCode = *text;
+    } else if (arg == "--prefix") {
+      const auto text = value();
+      if (!text) return fail("--prefix needs a path");
+      if (!IsPrefix(*text))
+        return fail("--prefix: a path such as /apps (letters, digits, - _ . between slashes)");
+      options.prefix = *text;
+    } else if (arg == "--layout") {
+      const auto text = value();
+      if (!text || (*text != "usual" && *text != "moved"))
+        return fail("--layout needs usual or moved");
+      options.moved = *text == "moved";
     } else if (arg == "--no-captcha") {
       if (!flag(options.captcha, false)) return fail("--no-captcha takes no value");
     } else if (arg == "--one-form") {

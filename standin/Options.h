@@ -22,6 +22,9 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   bool stall = false;       // answer pages hold a picture that never finishes loading
+  std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
+  bool moved = false;       // the lookup page has its captcha elsewhere and other content in
+                            // the place the fixed band expects it
   Fault answerFault = Fault::None;  // how the answer to a submission fails
   Fault lookupFault = Fault::None;  // how the lookup page fails
   std::string formTarget;           // the lookup form's target (as "_blank"); empty: none

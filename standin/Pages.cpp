@@ -45,8 +45,8 @@ std::string Box(int left, int top, int width, int height) {
          "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) + "px";
 }
 
-std::string LookupAddress() {
-  return std::string(kLookupPath) + "?pagina=" + std::string(kLookupPage);
+std::string LookupAddress(std::string_view prefix) {
+  return std::string(prefix) + std::string(kLookupPath) + "?pagina=" + std::string(kLookupPage);
 }
 
 std::string Document(std::string_view title, std::string_view body) {
@@ -63,7 +63,8 @@ std::string Document(std::string_view title, std::string_view body) {
   return html;
 }
 
-std::string AnswerDocument(std::string_view heading, std::string_view content, bool stall) {
+std::string AnswerDocument(std::string_view heading, std::string_view content, bool stall,
+                           std::string_view prefix) {
   std::string body = "<h1 class=\"abs\" style=\"" + Box(40, 100, 820, 32) + "\">" +
                      std::string(kTitle) + "</h1>\n";
   body += "<h2 class=\"abs\" style=\"" + Box(kAnswerLeft, 160, kAnswerWidth, 24) + "\">" +
@@ -71,11 +72,12 @@ std::string AnswerDocument(std::string_view heading, std::string_view content, b
   body += "<div id=\"answer\" class=\"abs\" style=\"" +
           Box(kAnswerLeft, kAnswerTop, kAnswerWidth, kAnswerHeight) + "\">\n";
   body += content;
-  body += "<a class=\"back\" href=\"" + LookupAddress() + "\">&laquo; Înapoi la căutare</a>\n";
+  body +=
+      "<a class=\"back\" href=\"" + LookupAddress(prefix) + "\">&laquo; Înapoi la căutare</a>\n";
   body += "</div>\n";
   // Far from the answer box, and one pixel: it only exists to keep the page from completing.
   if (stall)
-    body += "<img src=\"" + std::string(kStallPath) +
+    body += "<img src=\"" + std::string(prefix) + std::string(kStallPath) +
             "\" width=\"1\" height=\"1\" alt=\"\" style=\"position:absolute;left:880px;"
             "top:1080px\">\n";
   return Document(std::string(kTitle) + " - rezultat", body);
@@ -110,7 +112,7 @@ std::string LookupPage(const LookupPageLayout& layout) {
   body +=
       "<h2 class=\"abs\" style=\"" + Box(40, 290, 820, 24) + "\">Căutare după codul fiscal</h2>\n";
   body += "<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\" action=\"" +
-          std::string(kLookupPath) + "?pagina=" + std::string(kAnswerPage) +
+          layout.prefix + std::string(kLookupPath) + "?pagina=" + std::string(kAnswerPage) +
           "\" accept-charset=\"utf-8\"";
   if (!layout.formTarget.empty()) body += " target=\"" + EscapeHtml(layout.formTarget) + "\"";
   body += ">\n";
@@ -128,10 +130,24 @@ std::string LookupPage(const LookupPageLayout& layout) {
     body += "<span class=\"abs\" style=\"" + Box(450, 386, 410, 26) +
             ";line-height:26px;color:#555555\">Introduceți caracterele din imaginea de mai "
             "jos.</span>\n";
-    body += "<img id=\"kaptcha\" src=\"" + std::string(kCaptchaPath) +
+    std::string picture = layout.prefix + std::string(kCaptchaPath);
+    if (!layout.session.empty()) picture += ";jsessionid=" + layout.session;
+    if (layout.moved) {
+      // What a program that cuts at fixed places would take for the captcha: a grey block
+      // below a white gap, where the picture stands in the other layout; and before the real
+      // picture, one of the same name that is not rendered.
+      body += "<div class=\"abs\" style=\"" + Box(kCaptchaLeft, kCaptchaTop, 204, 54) +
+              ";background:#a0a0a0\"></div>\n";
+      body += "<img src=\"" + picture +
+              "\" width=\"204\" height=\"54\" alt=\"\" "
+              "style=\"display:none\">\n";
+    }
+    const int left = layout.moved ? kMovedCaptchaLeft : kCaptchaLeft;
+    const int top = layout.moved ? kMovedCaptchaTop : kCaptchaTop;
+    body += "<img id=\"kaptcha\" src=\"" + picture +
             "\" width=\"204\" height=\"54\" alt=\"Cod de validare\" style=\"position:absolute;"
             "left:" +
-            std::to_string(kCaptchaLeft) + "px;top:" + std::to_string(kCaptchaTop) +
+            std::to_string(left) + "px;top:" + std::to_string(top) +
             "px;display:block;border:0\">\n";
     body += "<span class=\"abs\" style=\"" + Box(450, 507, 410, 26) +
             ";line-height:26px;color:#555555\">Imaginea nu se citește? Reîncărcați "
@@ -144,7 +160,7 @@ std::string LookupPage(const LookupPageLayout& layout) {
   return Document(kTitle, body);
 }
 
-std::string CompanyPage(const Company& company, bool stall) {
+std::string CompanyPage(const Company& company, bool stall, std::string_view prefix) {
   const std::pair<std::string_view, std::string_view> rows[] = {
       {"Cod fiscal", company.fiscalCode},
       {"Denumire", company.name},
@@ -162,36 +178,36 @@ std::string CompanyPage(const Company& company, bool stall) {
     table += "<tr><td class=\"k\">" + std::string(label) + "</td><td>" + EscapeHtml(value) +
              "</td></tr>\n";
   table += "</table>\n";
-  return AnswerDocument("Date de identificare ale agentului economic", table, stall);
+  return AnswerDocument("Date de identificare ale agentului economic", table, stall, prefix);
 }
 
-std::string WrongCaptchaPage(bool stall) {
+std::string WrongCaptchaPage(bool stall, std::string_view prefix) {
   return AnswerDocument("Cerere respinsă",
                         "<p class=\"msg\">Codul de validare nu este corect.</p>\n"
                         "<p class=\"echo\">Reveniți la pagina de căutare și introduceți codul "
                         "din imaginea nouă.</p>\n",
-                        stall);
+                        stall, prefix);
 }
 
-std::string InvalidCodePage(std::string_view enteredCode, bool stall) {
+std::string InvalidCodePage(std::string_view enteredCode, bool stall, std::string_view prefix) {
   return AnswerDocument("Cerere respinsă", Message("Codul fiscal nu este valid.", enteredCode),
-                        stall);
+                        stall, prefix);
 }
 
-std::string UnknownCompanyPage(std::string_view enteredCode, bool stall) {
+std::string UnknownCompanyPage(std::string_view enteredCode, bool stall, std::string_view prefix) {
   return AnswerDocument("Niciun rezultat",
                         Message("Nu exista agent economic cu acest cod fiscal.", enteredCode),
-                        stall);
+                        stall, prefix);
 }
 
-std::string NotFoundPage(std::string_view path) {
+std::string NotFoundPage(std::string_view path, std::string_view prefix) {
   return "<!DOCTYPE html>\n<html lang=\"ro\">\n<head><meta charset=\"utf-8\">"
          "<title>Pagina nu există</title></head>\n<body>\n<h1>404 &mdash; Pagina nu există</h1>\n"
          "<p>Adresa <code>" +
          EscapeHtml(path) +
          "</code> nu există pe acest site.</p>\n"
          "<p><a href=\"" +
-         LookupAddress() + "\">Pagina de căutare</a></p>\n</body>\n</html>\n";
+         LookupAddress(prefix) + "\">Pagina de căutare</a></p>\n</body>\n</html>\n";
 }
 
 }  // namespace standin

@@ -12,6 +12,9 @@ namespace standin {
 // Where things are, in CSS pixels from the page's top-left corner.
 constexpr int kCaptchaLeft = 230;
 constexpr int kCaptchaTop = 493;
+// The moved layout: the captcha lower and further right, and a grey block where it stood.
+constexpr int kMovedCaptchaLeft = 463;
+constexpr int kMovedCaptchaTop = 617;
 constexpr int kRuleTop = 488;  // a 3 px dark rule ends the content above the captcha
 constexpr int kPageWidth = 900;
 constexpr int kPageHeight = 1100;
@@ -29,21 +32,26 @@ constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
 constexpr std::string_view kStallPath = "/stall.png";
 
 struct LookupPageLayout {
-  bool searchForm = true;       // a site-search form before the fiscal-code form
-  bool captcha = true;          // the captcha field and picture
-  std::string formTarget = {};  // the fiscal-code form's target attribute; empty: none
+  bool searchForm = true;    // a site-search form before the fiscal-code form
+  bool captcha = true;       // the captcha field and picture
+  bool moved = false;        // the captcha elsewhere, other content in its usual place
+  std::string prefix{};      // the path every address of the site starts with
+  std::string session{};     // named in the picture's address as ";jsessionid=" when not empty
+  std::string formTarget{};  // the fiscal-code form's target attribute; empty: none
 };
 
 // The lookup page: optionally a search form, then the form "codfiscalForm" with the fields
 // "cod" and "captcha" and the captcha picture.
 std::string LookupPage(const LookupPageLayout& layout);
 
-// Answer pages. With stall, the page holds a picture from kStallPath, which never loads.
-std::string CompanyPage(const Company& company, bool stall);
-std::string WrongCaptchaPage(bool stall);
-std::string InvalidCodePage(std::string_view enteredCode, bool stall);
-std::string UnknownCompanyPage(std::string_view enteredCode, bool stall);
+// Answer pages. With stall, the page holds a picture from kStallPath, which never loads. Their
+// addresses start with `prefix`.
+std::string CompanyPage(const Company& company, bool stall, std::string_view prefix = {});
+std::string WrongCaptchaPage(bool stall, std::string_view prefix = {});
+std::string InvalidCodePage(std::string_view enteredCode, bool stall, std::string_view prefix = {});
+std::string UnknownCompanyPage(std::string_view enteredCode, bool stall,
+                               std::string_view prefix = {});
 
-std::string NotFoundPage(std::string_view path);
+std::string NotFoundPage(std::string_view path, std::string_view prefix = {});
 
 }  // namespace standin

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Site.h"
+#include "own/GLib.h"
 
 namespace standin {
 namespace {
@@ -21,7 +22,7 @@ struct ServerState {
 // An answer held back for a while. The client may go away first: then libsoup finishes the
 // message and it must not be resumed.
 struct Delayed {
-  SoupServerMessage* message;  // our own reference
+  own::GObjectPtr<SoupServerMessage> message;
   gulong finishedHandler = 0;
   bool finished = false;
 };
@@ -46,15 +47,14 @@ Request ReadRequest(SoupServerMessage* message, const char* path, GHashTable* qu
   if (const char* cookie = soup_message_headers_get_one(headers, "Cookie"))
     request.cookieHeader = cookie;
   if (request.method == "POST") {
-    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
+    const own::GBytesPtr body(
+        soup_message_body_flatten(soup_server_message_get_request_body(message)));
     gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+    const auto* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
     // soup_form_decode wants a terminated string, which the body need not be.
     const std::string text(data ? data : "", size);
-    g_bytes_unref(body);
-    GHashTable* form = soup_form_decode(text.c_str());
-    request.form = ToMap(form);
-    g_hash_table_unref(form);
+    const own::GHashTablePtr form(soup_form_decode(text.c_str()));
+    request.form = ToMap(form.get());
   }
   return request;
 }
@@ -93,14 +93,13 @@ void OnDelayedFinished(SoupServerMessage*, gpointer data) {
 
 gboolean OnDelayElapsed(gpointer data) {
   std::unique_ptr<Delayed> delayed(static_cast<Delayed*>(data));
-  g_signal_handler_disconnect(delayed->message, delayed->finishedHandler);
-  if (!delayed->finished) soup_server_message_unpause(delayed->message);
-  g_object_unref(delayed->message);
+  g_signal_handler_disconnect(delayed->message.get(), delayed->finishedHandler);
+  if (!delayed->finished) soup_server_message_unpause(delayed->message.get());
   return G_SOURCE_REMOVE;
 }
 
 void Delay(SoupServerMessage* message, int delayMs) {
-  auto* delayed = new Delayed{static_cast<SoupServerMessage*>(g_object_ref(message))};
+  auto* delayed = new Delayed{own::GObjectPtr<SoupServerMessage>::Ref(message)};
   delayed->finishedHandler =
       g_signal_connect(message, "finished", G_CALLBACK(OnDelayedFinished), delayed);
   soup_server_message_pause(message);
@@ -130,20 +129,19 @@ gboolean OnStopSignal(gpointer loop) {
 
 int Serve(const Options& options) {
   ServerState state{Site(options), options.delayMs};
-  SoupServer* server = soup_server_new("server-header", "pelvorik-standin ", nullptr);
+  const own::GObjectPtr<SoupServer> owned(
+      SOUP_SERVER(soup_server_new("server-header", "pelvorik-standin ", nullptr)));
+  SoupServer* const server = owned.get();
   soup_server_add_handler(server, nullptr, Handle, &state, nullptr);
 
-  GError* error = nullptr;
+  own::GErrorPtr error;
   // Loopback only: the stand-in must never be reachable from another machine.
-  GSocketAddress* address = g_inet_socket_address_new_from_string("127.0.0.1", options.port);
-  const gboolean listening =
-      soup_server_listen(server, address, static_cast<SoupServerListenOptions>(0), &error);
-  g_object_unref(address);
-  if (!listening) {
+  const own::GObjectPtr<GSocketAddress> address(
+      g_inet_socket_address_new_from_string("127.0.0.1", options.port));
+  if (!soup_server_listen(server, address.get(), static_cast<SoupServerListenOptions>(0),
+                          error.out())) {
     std::fprintf(stderr, "pelvorik-standin: cannot listen on 127.0.0.1:%d: %s\n", options.port,
                  error->message);
-    g_error_free(error);
-    g_object_unref(server);
     return 1;
   }
 
@@ -154,15 +152,13 @@ int Serve(const Options& options) {
   std::printf("listening on 127.0.0.1:%d\n", port);
   std::fflush(stdout);
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  const guint term = g_unix_signal_add(SIGTERM, OnStopSignal, loop);
-  const guint interrupt = g_unix_signal_add(SIGINT, OnStopSignal, loop);
-  g_main_loop_run(loop);
+  const own::Handle<GMainLoop, g_main_loop_unref> loop(g_main_loop_new(nullptr, FALSE));
+  const guint term = g_unix_signal_add(SIGTERM, OnStopSignal, loop.get());
+  const guint interrupt = g_unix_signal_add(SIGINT, OnStopSignal, loop.get());
+  g_main_loop_run(loop.get());
   g_source_remove(term);
   g_source_remove(interrupt);
   soup_server_disconnect(server);
-  g_object_unref(server);
-  g_main_loop_unref(loop);
   return 0;
 }
 

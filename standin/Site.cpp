@@ -68,19 +68,33 @@ Response WithFault(Response response, Fault fault) {
 
 Site::Site(Options options) : options_(std::move(options)), random_(std::random_device{}()) {}
 
+// The path below the site's prefix, without a path parameter (";jsessionid=...") on its last
+// segment, as servlet containers read it; empty when the path lies outside the prefix.
+std::string Site::LocalPath(const std::string& path) const {
+  const std::string& prefix = options_.prefix;
+  if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+      path[prefix.size()] != '/')
+    return {};
+  std::string local = path.substr(prefix.size());
+  const std::size_t parameter = local.find(';', local.rfind('/'));
+  if (parameter != std::string::npos) local.erase(parameter);
+  return local;
+}
+
 Response Site::Answer(const Request& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   const std::string page = Field(request.query, "pagina");
-  if (request.path == kLookupPath && get && page == kLookupPage) return Lookup(request);
-  if (request.path == kLookupPath && request.method == "POST" && page == kAnswerPage)
+  const std::string path = LocalPath(request.path);
+  if (path == kLookupPath && get && page == kLookupPage) return Lookup(request);
+  if (path == kLookupPath && request.method == "POST" && page == kAnswerPage)
     return Result(request);
-  if (request.path == kCaptchaPath && get) return Captcha(request);
-  if (request.path == kStallPath && get && options_.stall) {
+  if (path == kCaptchaPath && get) return Captcha(request);
+  if (path == kStallPath && get && options_.stall) {
     Response response;
     response.stall = true;
     return response;
   }
-  return Html(NotFoundPage(request.path), 404);
+  return Html(NotFoundPage(request.path, options_.prefix), 404);
 }
 
 std::string Site::EnsureSession(const Request& request, Response& response) {
@@ -91,8 +105,9 @@ std::string Site::EnsureSession(const Request& request, Response& response) {
   for (int i = 0; i < 32; ++i) id += kHex[random_() % kHex.size()];
   // A fixed code is known before any picture is fetched, so a client may skip the picture.
   sessions_.Create(id, options_.captchaCode);
-  response.headers.emplace_back("Set-Cookie",
-                                std::string(kSessionCookie) + "=" + id + "; Path=/; HttpOnly");
+  const std::string cookiePath = options_.prefix.empty() ? "/" : options_.prefix;
+  response.headers.emplace_back(
+      "Set-Cookie", std::string(kSessionCookie) + "=" + id + "; Path=" + cookiePath + "; HttpOnly");
   return id;
 }
 
@@ -106,11 +121,17 @@ std::string Site::RandomCode() {
 }
 
 Response Site::Lookup(const Request& request) {
-  Response response = Html(LookupPage({.searchForm = !options_.oneForm,
-                                       .captcha = options_.captcha,
-                                       .formTarget = options_.formTarget}));
-  EnsureSession(request, response);
-  return WithFault(std::move(response), options_.lookupFault);
+  Response response;
+  const std::string id = EnsureSession(request, response);
+  // The moved layout also names the session in the picture's address, as some sites do.
+  Response page = Html(LookupPage({.searchForm = !options_.oneForm,
+                                   .captcha = options_.captcha,
+                                   .moved = options_.moved,
+                                   .prefix = options_.prefix,
+                                   .session = options_.moved ? id : std::string(),
+                                   .formTarget = options_.formTarget}));
+  page.headers = std::move(response.headers);
+  return WithFault(std::move(page), options_.lookupFault);
 }
 
 Response Site::Captcha(const Request& request) {
@@ -135,14 +156,14 @@ Response Site::AnswerPage(const Request& request) {
     const auto expected = sessions_.Code(CookieValue(request.cookieHeader, kSessionCookie));
     const std::string typed = Field(request.form, "captcha");
     if (!expected || expected->empty() || !EqualsIgnoringCase(Trim(typed), *expected))
-      return Html(WrongCaptchaPage(stall));
+      return Html(WrongCaptchaPage(stall, options_.prefix));
   }
   const std::string entered = Field(request.form, "cod");
   const std::string code(Trim(entered));
-  if (!IsValidFiscalCode(code)) return Html(InvalidCodePage(code, stall));
+  if (!IsValidFiscalCode(code)) return Html(InvalidCodePage(code, stall, options_.prefix));
   const Company* company = FindCompany(code);
-  if (company == nullptr) return Html(UnknownCompanyPage(code, stall));
-  return Html(CompanyPage(*company, stall));
+  if (company == nullptr) return Html(UnknownCompanyPage(code, stall, options_.prefix));
+  return Html(CompanyPage(*company, stall, options_.prefix));
 }
 
 }  // namespace standin

@@ -42,6 +42,7 @@ class Site {
   // knows.
   std::string EnsureSession(const Request& request, Response& response);
   std::string RandomCode();
+  std::string LocalPath(const std::string& path) const;
   Response Lookup(const Request& request);
   Response Captcha(const Request& request);
   Response Result(const Request& request);

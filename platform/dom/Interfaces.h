@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dom/Object.h"
@@ -16,6 +17,13 @@ namespace dom {
 class Element;
 class ElementCollection;
 
+// A laid-out box in page coordinates: from the top-left corner of the page's scroll area, in
+// the pixels of a snapshot made at the factor 1.0.
+struct Box {
+  std::int32_t left, top, width, height;
+  bool operator==(const Box&) const = default;
+};
+
 class Document : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::Document;
@@ -23,6 +31,13 @@ class Document : public virtual Object {
   virtual std::u16string URL() = 0;
   virtual std::shared_ptr<Object> body() = 0;
   virtual std::shared_ptr<Object> forms() = 0;
+  // The box of the first rendered image (a non-empty box), in document order, whose resolved
+  // address has `fileName` as its last path segment; a path parameter (";jsessionid=...") or a
+  // query may follow. None when no image qualifies, or when the model lays nothing out.
+  virtual std::optional<Box> ImageBoxByFileName(const std::u16string& fileName) {
+    (void)fileName;
+    return std::nullopt;
+  }
 };
 
 class ElementCollection : public virtual Object {

@@ -6,33 +6,33 @@
 #include <string>
 #include <utility>
 
+#include "gfx/Cairo.h"
+
 namespace gfx {
 namespace {
 
 // Cairo's own limit on an image surface side.
 constexpr int kMaxSide = 32767;
 
-cairo_surface_t* NewWhiteSurface(int width, int height) {
+SurfacePtr NewWhiteSurface(int width, int height) {
   if (width > kMaxSide || height > kMaxSide)
     throw Error("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is too large.");
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw Error("Not enough memory for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels.");
-  }
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  const ContextPtr cr(cairo_create(surface.get()));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
   return surface;
 }
 
 // Fills only the rectangle: a bare paint with SOURCE would wipe the rest.
 void CopyRect(cairo_surface_t* dst, double dx, double dy, double w, double h, cairo_surface_t* src,
               double sx, double sy, double scaleX = 1, double scaleY = 1) {
-  cairo_t* cr = cairo_create(dst);
+  const ContextPtr context(cairo_create(dst));
+  cairo_t* const cr = context.get();
   cairo_rectangle(cr, dx, dy, w, h);
   cairo_clip(cr);
   cairo_translate(cr, dx, dy);
@@ -41,39 +41,37 @@ void CopyRect(cairo_surface_t* dst, double dx, double dy, double w, double h, ca
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
-  cairo_destroy(cr);
 }
 
 void FillRect(cairo_surface_t* dst, int x, int y, int w, int h, Color color) {
-  cairo_t* cr = cairo_create(dst);
+  const ContextPtr context(cairo_create(dst));
+  cairo_t* const cr = context.get();
   cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                        ((color >> 16) & 0xFF) / 255.0);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
-  cairo_destroy(cr);
 }
 
 }  // namespace
 
 Bitmap::Bitmap(int width, int height) { SetSize(width, height); }
 
-Bitmap::~Bitmap() {
-  if (surface_) cairo_surface_destroy(surface_);
-}
+void DestroySurface(cairo_surface_t* surface) { cairo_surface_destroy(surface); }
+
+Bitmap::~Bitmap() = default;
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       format_(other.format_),
-      surface_(std::exchange(other.surface_, nullptr)) {}
+      surface_(std::move(other.surface_)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
-    if (surface_) cairo_surface_destroy(surface_);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
     format_ = other.format_;
-    surface_ = std::exchange(other.surface_, nullptr);
+    surface_ = std::move(other.surface_);
   }
   return *this;
 }
@@ -85,37 +83,36 @@ void Bitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_ && surface_) return;
-  cairo_surface_t* fresh = NewWhiteSurface(width, height);
-  if (surface_) {
-    CopyRect(fresh, 0, 0, std::min(width, width_), std::min(height, height_), surface_, 0, 0);
-    cairo_surface_destroy(surface_);
-  }
-  surface_ = fresh;
+  SurfacePtr fresh = NewWhiteSurface(width, height);
+  if (surface_)
+    CopyRect(fresh.get(), 0, 0, std::min(width, width_), std::min(height, height_), surface_.get(),
+             0, 0);
+  surface_.reset(fresh.release());
   width_ = width;
   height_ = height;
 }
 
 Color Bitmap::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
-  cairo_surface_flush(surface_);
-  const unsigned char* row =
-      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  cairo_surface_flush(surface_.get());
+  const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                             y * cairo_image_surface_get_stride(surface_.get());
   const std::uint32_t xrgb = reinterpret_cast<const std::uint32_t*>(row)[x];
   return ((xrgb >> 16) & 0xFF) | (xrgb & 0xFF00) | ((xrgb & 0xFF) << 16);
 }
 
 void Bitmap::SetPixel(int x, int y, Color color) {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  cairo_surface_flush(surface_);
-  unsigned char* row =
-      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  cairo_surface_flush(surface_.get());
+  unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                       y * cairo_image_surface_get_stride(surface_.get());
   reinterpret_cast<std::uint32_t*>(row)[x] =
       ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-  cairo_surface_mark_dirty(surface_);
+  cairo_surface_mark_dirty(surface_.get());
 }
 
 void Bitmap::Fill(Color color) {
-  if (surface_) FillRect(surface_, 0, 0, width_, height_, color);
+  if (surface_) FillRect(surface_.get(), 0, 0, width_, height_, color);
 }
 
 Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t stride) {

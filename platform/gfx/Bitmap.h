@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "own/Handle.h"
+
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
+
+// An owned cairo surface; the deleter lives with the code that links cairo.
+void DestroySurface(cairo_surface_t* surface);
+using SurfacePtr = own::Handle<cairo_surface_t, DestroySurface>;
 
 // A colour with red in the low byte, green in the next and blue in the third.
 using Color = std::uint32_t;
@@ -47,13 +53,13 @@ class Bitmap {
   void Fill(Color color);
 
   // Null for an empty bitmap; the bitmap keeps ownership.
-  cairo_surface_t* Surface() const { return surface_; }
+  cairo_surface_t* Surface() const { return surface_.get(); }
 
  private:
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::Device;
-  cairo_surface_t* surface_ = nullptr;
+  SurfacePtr surface_;
 };
 
 // A bitmap of 8-bit R, G, B pixels, rows top first and `stride` bytes apart (a decoded picture).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jpeg/Jpeg.h"
+#include "own/Handle.h"
 
 namespace jpeg {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 constexpr int kMaxSide = 30000;
 constexpr long long kMaxPixels = 100'000'000;
 
-struct HandleDeleter {
-  void operator()(void* handle) const { tjDestroy(handle); }
-};
-using Handle = std::unique_ptr<void, HandleDeleter>;
+using Handle = own::Handle<void, tjDestroy>;
 
 [[noreturn]] void Fail(const std::string& reason) {
   throw Error("The picture could not be decoded: " + reason);

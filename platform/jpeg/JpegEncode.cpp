@@ -6,18 +6,14 @@
 #include <string>
 
 #include "jpeg/Jpeg.h"
+#include "own/Handle.h"
 
 namespace jpeg {
 namespace {
 
-struct HandleDeleter {
-  void operator()(void* handle) const { tjDestroy(handle); }
-};
-using Handle = std::unique_ptr<void, HandleDeleter>;
+using Handle = own::Handle<void, tjDestroy>;
 
-struct BufferDeleter {
-  void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
+using Buffer = own::Handle<unsigned char, tjFree>;
 
 [[noreturn]] void Fail(const std::string& reason) {
   throw Error("The picture could not be encoded: " + reason);
@@ -38,7 +34,7 @@ std::string Encode(const Picture& picture, int quality) {
   const int rc = tjCompress2(handle.get(), picture.rgb.data(), picture.width, 0, picture.height,
                              TJPF_RGB, &out, &outSize, TJSAMP_444, quality, 0);
   // TurboJPEG may have allocated the buffer even when it reports failure.
-  std::unique_ptr<unsigned char, BufferDeleter> owned(out);
+  const Buffer owned(out);
   if (rc != 0) Fail(std::string(tjGetErrorStr2(handle.get())) + ".");
   return std::string(reinterpret_cast<const char*>(out), outSize);
 }

@@ -1,4 +1,4 @@
-// HTTP GET on libcurl's easy interface, pared down so that the request carries exactly the
+// HTTP(S) GET on libcurl's easy interface, pared down so that the request carries exactly the
 // request line, Host, Accept and User-Agent, and nothing from the environment changes it.
 #include "net/HttpGet.h"
 
@@ -10,22 +10,15 @@
 #include <mutex>
 #include <string>
 
+#include "own/Handle.h"
+
 namespace net {
 namespace {
 
-struct EasyDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct StringDeleter {
-  void operator()(char* text) const { curl_free(text); }
-};
-using CurlString = std::unique_ptr<char, StringDeleter>;
+using Easy = own::Handle<CURL, curl_easy_cleanup>;
+using List = own::Handle<curl_slist, curl_slist_free_all>;
+using Url = own::Handle<CURLU, curl_url_cleanup>;
+using CurlString = own::Handle<char, curl_free>;
 
 [[noreturn]] void Fail(const std::string& url, const std::string& reason) {
   throw Error("The download of " + url + " failed: " + reason);
@@ -43,15 +36,16 @@ void InitCurlOnce() {
 // Host as the address names it: curl would drop an explicit default port (":80"), so the header
 // is built here rather than left to curl.
 std::string HostHeader(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  Url parsed(curl_url());
   if (!parsed) Fail(url, "out of memory.");
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-    Fail(url, "the address is not a valid absolute http address.");
+    Fail(url, "the address is not a valid absolute http or https address.");
   char* raw = nullptr;
   if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
     Fail(url, "the address names no scheme.");
   CurlString scheme(raw);
-  if (strcasecmp(scheme.get(), "http") != 0) Fail(url, "only plain http addresses are allowed.");
+  if (strcasecmp(scheme.get(), "http") != 0 && strcasecmp(scheme.get(), "https") != 0)
+    Fail(url, "only http and https addresses are allowed.");
   if (curl_url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
     Fail(url, "the address names no host.");
   CurlString host(raw);
@@ -80,13 +74,31 @@ struct Answer {
   std::string statusLine;
   std::string location;
   bool hasLocation = false;
+  bool tooLarge = false;
+  bool refused = false;  // the status or a Location header already failed it
+  CURL* curl = nullptr;
 };
 
 // C callbacks: no exception may cross them; returning a short count aborts the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* answer = static_cast<Answer*>(user);
+  const size_t length = size * count;
+  // The body of an answer that fails anyway is not worth reading.
+  long status = 0;
+  curl_easy_getinfo(answer->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299 || answer->hasLocation) {
+    answer->refused = true;
+    return 0;
+  }
+  // An answer without a declared length (or with a false one) is cut off here, before the
+  // bytes past the limit are kept.
+  if (length > kMaxBodyBytes - answer->body.size()) {
+    answer->tooLarge = true;
+    return 0;
+  }
   try {
-    static_cast<Answer*>(user)->body.append(data, size * count);
-    return size * count;
+    answer->body.append(data, length);
+    return length;
   } catch (...) {
     return 0;
   }
@@ -114,6 +126,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
 }
 
+std::string TooLarge() {
+  return "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+}
+
 std::string Describe(CURLcode code, long timeoutMs) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -124,11 +140,17 @@ std::string Describe(CURLcode code, long timeoutMs) {
       return "the server closed the connection without answering";
     case CURLE_PARTIAL_FILE:
       return "the answer was cut short before its end";
+    case CURLE_FILESIZE_EXCEEDED:
+      return TooLarge();
     case CURLE_OPERATION_TIMEDOUT:
       return "it did not finish within " + std::to_string(timeoutMs) + " ms";
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return "the server's answer is not valid HTTP";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the server's certificate was refused";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "the secure connection could not be set up";
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
       return "the connection broke";
@@ -150,7 +172,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   InitCurlOnce();
   if (timeoutMs <= 0) Fail(url, "the time limit must be positive.");
 
-  std::unique_ptr<curl_slist, ListDeleter> list;
+  List list;
   for (const std::string& line : {HostHeader(url), HeaderLine(url, "Accept", headers.accept),
                                   HeaderLine(url, "User-Agent", headers.userAgent)}) {
     curl_slist* extended = curl_slist_append(list.get(), line.c_str());
@@ -161,13 +183,18 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   // Declared before the handle, which points at them until it is cleaned up.
   Answer answer;
   char detail[CURL_ERROR_SIZE] = {};
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  Easy easy(curl_easy_init());
   if (!easy) Fail(url, "the network library could not start a transfer.");
   CURL* curl = easy.get();
+  answer.curl = curl;
   Set(curl, CURLOPT_ERRORBUFFER, detail);
   Set(curl, CURLOPT_URL, url.c_str());
-  Set(curl, CURLOPT_PROTOCOLS_STR, "http");
-  Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  Set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Over https the server's certificate and name are checked against the system's store
+  // (curl's defaults, stated so that they stay).
+  Set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   Set(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   Set(curl, CURLOPT_FOLLOWLOCATION, 0L);
   // No cookie options are set, so curl's cookie engine stays off.
@@ -177,6 +204,8 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   // No SIGALRM for name lookups, no SIGPIPE games: signals do not mix with a threaded GUI program.
   Set(curl, CURLOPT_NOSIGNAL, 1L);
   Set(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  // A declared length over the limit fails before any of the body is read.
+  Set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
   // Given as custom headers, these replace curl's own "Accept: */*" in place; the order of the
   // list is the order on the wire, after Host.
   Set(curl, CURLOPT_HTTPHEADER, list.get());
@@ -186,9 +215,11 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   Set(curl, CURLOPT_HEADERDATA, &answer);
 
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) {
+  if (code != CURLE_OK && !answer.refused) {
+    if (answer.tooLarge) Fail(url, TooLarge() + ".");
     std::string reason = Describe(code, timeoutMs);
-    if (detail[0] != '\0') reason += std::string(" (") + detail + ")";
+    if (detail[0] != '\0' && code != CURLE_FILESIZE_EXCEEDED)
+      reason += std::string(" (") + detail + ")";
     Fail(url, reason + ".");
   }
   long status = 0;

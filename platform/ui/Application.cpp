@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
 
 #include <deque>
 #include <stdexcept>
@@ -31,6 +33,11 @@ bool FirstReport(std::uint64_t fault) {
 }
 
 }  // namespace
+
+void InitToolkit() {
+  gtk_init(nullptr, nullptr);
+  Gtk::Main::init_gtkmm_internals();
+}
 
 void SetTitle(const std::string& title) {
   // GLib takes the application name only once per process.

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// Starts the toolkit before any window exists. Its own option parsing stays out: the program's
+// arguments are the program's, whatever they are.
+void InitToolkit();
+
 void SetTitle(const std::string& title);
 const std::string& Title();
 

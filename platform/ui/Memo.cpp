@@ -18,7 +18,16 @@ std::vector<std::string> Memo::Lines() const {
 void Memo::SetLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\n";
-  get_buffer()->set_text(text);
+  // The text view holds neither U+0000 nor bytes that are not UTF-8 (it would refuse the whole
+  // text); such a line from a page shows U+FFFD in their place.
+  std::string shown;
+  for (const char c : text) shown += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+  if (!g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr)) {
+    char* valid = g_utf8_make_valid(shown.data(), static_cast<gssize>(shown.size()));
+    shown = valid;
+    g_free(valid);
+  }
+  get_buffer()->set_text(shown);
 }
 
 void Memo::Append(const std::string& line) {

@@ -22,9 +22,8 @@ bool IsAttachment(WebKitURIResponse* response) {
   char* disposition = nullptr;
   if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
     return false;
-  const bool attachment = disposition && g_ascii_strcasecmp(disposition, "attachment") == 0;
-  g_free(disposition);
-  return attachment;
+  const own::GCharPtr owned(disposition);
+  return owned && g_ascii_strcasecmp(owned.get(), "attachment") == 0;
 }
 
 // Why the view cannot show a response as the new document; empty when it can.
@@ -48,23 +47,28 @@ void BrowserCore::BeginNavigation() {
   awaitingStart = true;
   stopping = false;
   causeKnown = false;
+  certificateRefusal.clear();
   ++serial;
 }
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
   if (causeKnown) return;
+  FailWith("The page " + Shown(uri) + " did not load: " + cause + ".");
+}
+
+void BrowserCore::FailWith(const std::string& message) {
   causeKnown = true;
-  failure = {ui::NewFault(), ++serial, "The page " + Shown(uri) + " did not load: " + cause + "."};
+  failure = {ui::NewFault(), ++serial, message};
 }
 
 int BrowserCore::ReadyState() const {
-  if (!everStarted) return kUninitialized;
-  if (pending) return kLoading;
+  if (!everStarted) return dom::kUninitialized;
+  if (pending) return dom::kLoading;
   // The load failed before any document came, or the renderer stopped and took it along.
-  if (!hasDocument) return kUninitialized;
+  if (!hasDocument) return dom::kUninitialized;
   // A committed document that runs no scripts can only be judged by its load.
-  if (token.empty()) return loadFinished ? kComplete : kLoading;
-  if (docState == kComplete) return loadFinished ? kComplete : kInteractive;
+  if (token.empty()) return loadFinished ? dom::kComplete : dom::kLoading;
+  if (docState == dom::kComplete) return loadFinished ? dom::kComplete : dom::kInteractive;
   return docState;
 }
 
@@ -83,14 +87,14 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       loadFinished = false;
       token.clear();
       kind.clear();
-      docState = kLoading;
+      docState = dom::kLoading;
       break;
     case WEBKIT_LOAD_FINISHED:
       if (awaitingStart) break;  // an earlier load, ended by the program's new navigation
       if (pending) {
         // Ended with neither a document nor a reported failure.
         pending = false;
-        Fail(Text(webkit_web_view_get_uri(view)), "no page came");
+        Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
       } else {
         loadFinished = true;
       }
@@ -148,7 +152,7 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
   loadFinished = false;
   token.clear();
   kind.clear();
-  docState = kLoading;
+  docState = dom::kLoading;
 }
 
 void BrowserCore::OnStateMessage(const std::string& message) {
@@ -162,7 +166,9 @@ void BrowserCore::OnStateMessage(const std::string& message) {
     token = messageToken;
     kind = messageKind;
   }
-  docState = state == "complete" ? kComplete : state == "interactive" ? kInteractive : kLoading;
+  docState = state == "complete"      ? dom::kComplete
+             : state == "interactive" ? dom::kInteractive
+                                      : dom::kLoading;
 }
 
 ScriptResult BrowserCore::Call(CallArgs args, const std::string& doc) {

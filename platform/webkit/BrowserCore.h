@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dom/Object.h"
+#include "own/GLib.h"
 #include "ui/Application.h"
 #include "webkit/ScriptBridge.h"
 #include "webkit/WebBrowser.h"
@@ -24,9 +25,9 @@ class PageFault : public dom::Error, public ui::FaultTag {
 struct BrowserCore {
   BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
       : view(view), bridge(view, limit) {}
-  ~BrowserCore() { g_object_unref(view); }
 
-  WebKitWebView* view;
+  // The control's one reference to its view.
+  const own::GObjectPtr<WebKitWebView> view;
   ScriptBridge bridge;
   bool everStarted = false;
   bool pending = false;  // a navigation is under way and its document has not committed
@@ -39,7 +40,9 @@ struct BrowserCore {
   bool loadFinished = false;  // the committed document's load has ended
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
-  int docState = kLoading;
+  int docState = dom::kLoading;
+  // Why the last navigation was refused over its certificate; empty when it was not.
+  std::string certificateRefusal;
   std::uint64_t serial = 0;  // counts the program's navigations and the failures
   Failure failure;           // the latest failure of a load or of the renderer
   Failure stopped;           // while the renderer is gone: why it stopped
@@ -51,6 +54,8 @@ struct BrowserCore {
   void BeginNavigation();
   // Records why the current load brought no document; the first cause of a load wins.
   void Fail(const std::string& uri, const std::string& cause);
+  // The same with the whole message given.
+  void FailWith(const std::string& message);
   int ReadyState() const;
   void OnLoadChanged(WebKitLoadEvent event);
   void OnLoadFailed(const char* uri, const GError* error);

@@ -1,5 +1,7 @@
 #include "webkit/DomObjects.h"
 
+#include <cstdio>
+
 #include "dom/Strings.h"
 #include "webkit/ViewSnapshot.h"
 
@@ -8,11 +10,11 @@ namespace {
 
 constexpr dom::HRESULT kCommandNotSupported = static_cast<dom::HRESULT>(0x80040100);
 
-std::u16string Wide(const ScriptResult& result) { return dom::ToWide(result.String()); }
+std::u16string Wide(const ScriptResult& result) { return result.Text(); }
 
 }  // namespace
 
-ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::string& s,
+ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::u16string& s,
                               std::int32_t n) const {
   return core_->Call({op, {}, id, s, n}, doc_);
 }
@@ -31,6 +33,15 @@ std::u16string WkDocument::URL() { return Wide(Call("url")); }
 dom::ObjectPtr WkDocument::body() { return Wrap(Call("body").Node()); }
 
 dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(core_, doc_); }
+
+std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fileName) {
+  // "left top width height", or empty when no image qualifies.
+  const std::string answer = dom::ToAnsi(Call("imageBox", 0, fileName).Text());
+  dom::Box box{};
+  if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) != 4)
+    return std::nullopt;
+  return box;
+}
 
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {
   if (!(group == dom::kBrowserCommandGroup) || commandId != dom::kFindCommand ||
@@ -80,7 +91,7 @@ dom::ObjectPtr WkElement::item(std::int32_t position) {
 }
 
 dom::ObjectPtr WkElement::item(const std::u16string& name) {
-  return Wrap(Call("formItemNamed", ref_.id, dom::ToAnsi(name)).Node());
+  return Wrap(Call("formItemNamed", ref_.id, name).Node());
 }
 
 void WkElement::submit() {
@@ -96,9 +107,9 @@ void WkElement::submit() {
     const ScriptResult result = Call("formSubmit", ref_.id);
     // A submission the page can tell will bring this view no document (another target, a
     // script address) fails now rather than at the wait's limit.
-    if (const std::string cause = result.Field("cause"); !cause.empty()) {
+    if (const std::string cause = dom::ToAnsi(result.Field("cause")); !cause.empty()) {
       restore();
-      core_->Fail(result.Field("action"), cause);
+      core_->Fail(dom::ToAnsi(result.Field("action")), cause);
     }
   } catch (...) {
     restore();
@@ -108,13 +119,11 @@ void WkElement::submit() {
 
 std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
 
-void WkElement::setValue(const std::u16string& value) {
-  Call("setFieldValue", ref_.id, dom::ToAnsi(value));
-}
+void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", ref_.id, value); }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
   if (core_->stopped) return dom::S_FALSE;
-  return DrawViewport(core_->view, target, 2, 2, core_->bridge.Limit());
+  return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
 }  // namespace webkit

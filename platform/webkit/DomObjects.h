@@ -17,7 +17,7 @@ class PageObject {
       : core_(std::move(core)), doc_(std::move(doc)) {}
 
  protected:
-  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::string& s = {},
+  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::u16string& s = {},
                     std::int32_t n = 0) const;
   dom::ObjectPtr Wrap(const NodeRef& ref) const;
 
@@ -33,6 +33,7 @@ class WkDocument : public dom::Document, public dom::CommandTarget, private Page
   std::u16string URL() override;
   dom::ObjectPtr body() override;
   dom::ObjectPtr forms() override;
+  std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
   dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
 
  private:

@@ -13,7 +13,9 @@ inline constexpr const char* kStateChannel = "pelvorikState";
 extern const char* const kDocumentStartScript;
 
 // Body of every call: checks the document token and runs the named operation with the
-// arguments (op, doc, id, s, n); values arrive as arguments, never inside the text.
+// arguments (op, doc, id, s, n); values arrive as arguments, never inside the text. `s` and a
+// string answer ({ text }) are UTF-16 code units in hexadecimal, four digits each; a failure
+// answers { error, code } with the message encoded the same way.
 extern const char* const kCallBody;
 
 }  // namespace webkit

@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "dom/Object.h"
+#include "dom/Strings.h"
+#include "own/GLib.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
-#include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 
 namespace webkit {
@@ -18,26 +19,58 @@ namespace {
 // The reply may arrive after the wait gave up, so its state is shared with the callback.
 struct Reply {
   bool done = false;
-  JSCValue* value = nullptr;
+  own::GObjectPtr<JSCValue> value;
   std::string error;
-  ~Reply() {
-    if (value) g_object_unref(value);
-  }
 };
 
 void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Reply>> holder(static_cast<std::shared_ptr<Reply>*>(data));
   Reply& reply = **holder;
-  GError* error = nullptr;
-  reply.value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                      result, &error);
+  own::GErrorPtr error;
+  reply.value.reset(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                          result, error.out()));
   if (error) {
     reply.error = error->message;
-    g_error_free(error);
   } else if (!reply.value) {
     reply.error = "The browser gave no answer.";
   }
   reply.done = true;
+}
+
+std::string Hex(const std::u16string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() * 4);
+  for (const char16_t unit : text)
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0xF];
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+std::u16string Unhex(const std::string& hex) {
+  std::u16string out;
+  out.reserve(hex.size() / 4);
+  for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
+    char16_t unit = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+      unit = static_cast<char16_t>(unit << 4 | HexDigit(hex[i + k]));
+    out += unit;
+  }
+  return out;
+}
+
+// The hexadecimal text held in property `name` of an answer object.
+std::u16string HexProperty(JSCValue* object, const char* name) {
+  const own::GObjectPtr<JSCValue> property(jsc_value_object_get_property(object, name));
+  if (!property || !jsc_value_is_string(property.get())) return {};
+  const own::GCharPtr text(jsc_value_to_string(property.get()));
+  return Unhex(text ? text.get() : "");
 }
 
 GVariant* Arguments(const CallArgs& args) {
@@ -46,7 +79,7 @@ GVariant* Arguments(const CallArgs& args) {
   g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(args.op.c_str()));
   g_variant_builder_add(&builder, "{sv}", "doc", g_variant_new_string(args.doc.c_str()));
   g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_int32(args.id));
-  g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(args.s.c_str()));
+  g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(Hex(args.s).c_str()));
   g_variant_builder_add(&builder, "{sv}", "n", g_variant_new_int32(args.n));
   return g_variant_builder_end(&builder);
 }
@@ -54,56 +87,59 @@ GVariant* Arguments(const CallArgs& args) {
 // A string that is not valid UTF-8 would make GVariant abort; such input becomes U+FFFD.
 CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
-  for (std::string* text : {&clean.op, &clean.doc, &clean.s}) {
+  for (std::string* text : {&clean.op, &clean.doc}) {
     if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
-    char* valid = g_utf8_make_valid(text->data(), text->size());
-    *text = valid;
-    g_free(valid);
+    const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
+    *text = valid.get();
   }
   return clean;
 }
 
-}  // namespace
-
-ScriptResult::~ScriptResult() {
-  if (value_) g_object_unref(value_);
+// A JavaScript value's text, empty when the engine gives none.
+std::string ValueText(JSCValue* value) {
+  const own::GCharPtr text(jsc_value_to_string(value));
+  return text ? text.get() : "";
 }
 
-ScriptResult::ScriptResult(ScriptResult&& other) noexcept
-    : value_(std::exchange(other.value_, nullptr)) {}
+}  // namespace
 
-std::string ScriptResult::String() const {
-  if (!value_ || jsc_value_is_null(value_) || jsc_value_is_undefined(value_)) return {};
-  char* text = jsc_value_to_string(value_);
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
+std::u16string ScriptResult::Text() const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value)) return {};
+  return HexProperty(value, "text");
 }
 
 std::int32_t ScriptResult::Int() const {
-  return value_ && jsc_value_is_number(value_) ? jsc_value_to_int32(value_) : 0;
+  JSCValue* const value = value_.get();
+  return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
+}
+
+std::u16string ScriptResult::Field(const char* name) const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, name))
+    return {};
+  return HexProperty(value, name);
+}
+
+void ScriptResult::ThrowIfRefused() const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, "error"))
+    return;
+  const own::GObjectPtr<JSCValue> code(jsc_value_object_get_property(value, "code"));
+  const dom::HRESULT hr =
+      code && jsc_value_is_number(code.get()) ? jsc_value_to_int32(code.get()) : 0;
+  throw dom::Error(hr < 0 ? hr : dom::E_FAIL, dom::ToAnsi(HexProperty(value, "error")));
 }
 
 NodeRef ScriptResult::Node() const {
   NodeRef ref;
-  if (!value_ || !jsc_value_is_object(value_)) return ref;
-  GPtr<JSCValue, UnrefObject<JSCValue>> id(jsc_value_object_get_property(value_, "id"));
-  GPtr<JSCValue, UnrefObject<JSCValue>> kind(jsc_value_object_get_property(value_, "kind"));
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value)) return ref;
+  const own::GObjectPtr<JSCValue> id(jsc_value_object_get_property(value, "id"));
+  const own::GObjectPtr<JSCValue> kind(jsc_value_object_get_property(value, "kind"));
   ref.id = jsc_value_to_int32(id.get());
-  char* text = jsc_value_to_string(kind.get());
-  ref.kind = text ? text : "";
-  g_free(text);
+  ref.kind = ValueText(kind.get());
   return ref;
-}
-
-std::string ScriptResult::Field(const char* name) const {
-  if (!value_ || !jsc_value_is_object(value_)) return {};
-  GPtr<JSCValue, UnrefObject<JSCValue>> member(jsc_value_object_get_property(value_, name));
-  if (!member || !jsc_value_is_string(member.get())) return {};
-  char* text = jsc_value_to_string(member.get());
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
 }
 
 ScriptResult ScriptBridge::Call(const CallArgs& args) {
@@ -121,7 +157,9 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) {
     }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
-  return ScriptResult(std::exchange(reply->value, nullptr));
+  ScriptResult result(std::move(reply->value));
+  result.ThrowIfRefused();
+  return result;
 }
 
 }  // namespace webkit

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "own/GLib.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -15,7 +18,7 @@ struct CallArgs {
   std::string op;
   std::string doc;
   std::int32_t id = 0;
-  std::string s;
+  std::u16string s;  // crosses as exact UTF-16
   std::int32_t n = 0;
 };
 
@@ -28,20 +31,19 @@ struct NodeRef {
 
 class ScriptResult {
  public:
-  explicit ScriptResult(JSCValue* value) : value_(value) {}
-  ~ScriptResult();
-  ScriptResult(ScriptResult&& other) noexcept;
-  ScriptResult(const ScriptResult&) = delete;
-  ScriptResult& operator=(const ScriptResult&) = delete;
+  explicit ScriptResult(own::GObjectPtr<JSCValue> value) : value_(std::move(value)) {}
 
-  std::string String() const;
+  // A string answer, exactly as the page's UTF-16.
+  std::u16string Text() const;
   std::int32_t Int() const;
   NodeRef Node() const;
+  // Throws the page's refusal as dom::Error with its own message and code.
+  void ThrowIfRefused() const;
   // A string member of an object answer; empty when there is none.
-  std::string Field(const char* name) const;
+  std::u16string Field(const char* name) const;
 
  private:
-  JSCValue* value_;
+  own::GObjectPtr<JSCValue> value_;
 };
 
 class ScriptBridge {

@@ -5,12 +5,13 @@
 #include <webkit2/webkit2.h>
 
 #include "dom/Strings.h"
+#include "own/GLib.h"
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
 #include "webkit/FindDialog.h"
-#include "webkit/GPtr.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
+#include "webkit/WindowUpdateLock.h"
 
 namespace webkit {
 namespace {
@@ -22,20 +23,31 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
-  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  own::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
   g_signal_connect(context.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
-  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  // The page process runs in the engine's bubblewrap sandbox; where the machine cannot run it
+  // (no user namespaces, some containers) the engine says so on standard error and goes on
+  // without it.
+  webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  // Certificates are checked as browsers do, against the system's store; a page that fails
+  // is not loaded (the engine's default, stated so that it stays).
+  webkit_website_data_manager_set_tls_errors_policy(
+      webkit_web_context_get_website_data_manager(context.get()), WEBKIT_TLS_ERRORS_POLICY_FAIL);
+  own::GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content.get(), script);
-  webkit_user_script_unref(script);
-  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
+      webkit_user_script_new_for_world(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
+                                       nullptr));
+  webkit_user_content_manager_add_script(content.get(), script.get());
+  own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // A document restored from the page cache comes back without a run of the start script, so
+  // the control would not learn it; going back and forward loads the document anew instead.
+  webkit_settings_set_enable_page_cache(settings.get(), FALSE);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                             "user-content-manager", content.get(), "settings",
                                             settings.get(), nullptr));
@@ -59,24 +71,62 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
 }
 
+// Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
+// are refused.
+gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+// No page opens a window of its own; window.open answers null.
+GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+std::string CertificateProblem(GTlsCertificateFlags errors) {
+  if (errors & G_TLS_CERTIFICATE_UNKNOWN_CA) return "it is not signed by a trusted authority";
+  if (errors & G_TLS_CERTIFICATE_BAD_IDENTITY) return "it was made out for another site";
+  if (errors & G_TLS_CERTIFICATE_NOT_ACTIVATED) return "it is not valid yet";
+  if (errors & G_TLS_CERTIFICATE_EXPIRED) return "it has expired";
+  if (errors & G_TLS_CERTIFICATE_REVOKED) return "it has been revoked";
+  if (errors & G_TLS_CERTIFICATE_INSECURE) return "its algorithm is considered insecure";
+  return "it could not be verified";
+}
+
+// The engine has already refused the page; this only says so. Handled here, so the engine
+// shows no error page of its own and no general load failure follows.
+gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
+                     GTlsCertificateFlags errors, gpointer data) {
+  auto* core = static_cast<BrowserCore*>(data);
+  core->certificateRefusal = std::string("The page ") + (failingUri ? failingUri : "") +
+                             " was not loaded: its certificate was refused (" +
+                             CertificateProblem(errors) + ").";
+  // A failure of the navigation like any other: the wait for it ends with this message.
+  core->pending = false;
+  core->FailWith(core->certificateRefusal);
+  return TRUE;
+}
+
 void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  char* text = jsc_value_to_string(value);
-  static_cast<BrowserCore*>(data)->OnStateMessage(text ? text : "");
-  g_free(text);
+  const own::GCharPtr text(jsc_value_to_string(value));
+  static_cast<BrowserCore*>(data)->OnStateMessage(text ? text.get() : "");
 }
 
 }  // namespace
 
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
-  g_signal_connect(core_->view, "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
-  g_signal_connect(core_->view, "load-failed", G_CALLBACK(OnLoadFailed), core_.get());
-  g_signal_connect(core_->view, "decide-policy", G_CALLBACK(OnDecidePolicy), core_.get());
-  g_signal_connect(core_->view, "web-process-terminated", G_CALLBACK(OnTerminated), this);
-  g_signal_connect(webkit_web_view_get_user_content_manager(core_->view),
+  g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view.get(), "load-failed", G_CALLBACK(OnLoadFailed), core_.get());
+  g_signal_connect(core_->view.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), core_.get());
+  g_signal_connect(core_->view.get(), "web-process-terminated", G_CALLBACK(OnTerminated), this);
+  g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
+                   core_.get());
+  g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
+  g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
+                   core_.get());
+  g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
@@ -86,25 +136,38 @@ WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
   terminatedNotice_.disconnect();
-  g_signal_handlers_disconnect_by_data(core_->view, this);
-  g_signal_handlers_disconnect_by_data(core_->view, core_.get());
-  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view),
+  g_signal_handlers_disconnect_by_data(core_->view.get(), this);
+  g_signal_handlers_disconnect_by_data(core_->view.get(), core_.get());
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view.get()),
                                        core_.get());
   // The page's process ends with the control, also when a script of the page's own holds it:
   // calls still waiting for it end now rather than never.
-  webkit_web_view_terminate_web_process(core_->view);
+  webkit_web_view_terminate_web_process(core_->view.get());
 }
 
-Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view)); }
+Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view.get())); }
 
-GtkWidget* WebBrowser::Handle() { return GTK_WIDGET(core_->view); }
+namespace {
+// The lock this hold obtained; only such a lock is given back, never another holder's.
+class WindowHold : public dom::UpdateHold {
+ public:
+  ~WindowHold() override { LockWindowUpdate(nullptr); }
+};
+}  // namespace
+
+std::unique_ptr<dom::UpdateHold> WebBrowser::HoldUpdates() {
+  if (!LockWindowUpdate(GTK_WIDGET(core_->view.get()))) return nullptr;
+  return std::make_unique<WindowHold>();
+}
 
 void WebBrowser::Navigate(const std::u16string& url) {
   core_->BeginNavigation();
-  webkit_web_view_load_uri(core_->view, dom::ToAnsi(url).c_str());
+  webkit_web_view_load_uri(core_->view.get(), dom::ToAnsi(url).c_str());
 }
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
+
+const std::string& WebBrowser::CertificateRefusal() const { return core_->certificateRefusal; }
 
 std::uint64_t WebBrowser::Serial() const { return core_->serial; }
 
@@ -116,7 +179,7 @@ void WebBrowser::Stop() {
   core_->stopping = true;
   core_->pending = false;
   core_->awaitingStart = false;
-  webkit_web_view_stop_loading(core_->view);
+  webkit_web_view_stop_loading(core_->view.get());
 }
 
 void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
@@ -137,7 +200,7 @@ dom::ObjectPtr WebBrowser::Document() {
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
   if (core_->stopped) throw PageFault(core_->stopped);
-  return webkit::SnapshotDocument(core_->view, core_->bridge.Limit());
+  return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());
 }
 
 void WebBrowser::SetFindDialog(std::function<void()> show) {
@@ -147,7 +210,7 @@ void WebBrowser::SetFindDialog(std::function<void()> show) {
 bool WebBrowser::FindDialogOpen() const { return findDialog_ && findDialog_->get_visible(); }
 
 void WebBrowser::ShowOwnFindDialog() {
-  if (!findDialog_) findDialog_ = std::make_unique<FindDialog>(core_->view);
+  if (!findDialog_) findDialog_ = std::make_unique<FindDialog>(core_->view.get());
   findDialog_->Present();
 }
 

@@ -22,12 +22,6 @@ namespace webkit {
 struct BrowserCore;
 class FindDialog;
 
-// Ready states, as the control reports them.
-constexpr int kUninitialized = 0;
-constexpr int kLoading = 1;
-constexpr int kInteractive = 3;
-constexpr int kComplete = 4;
-
 // Why a navigation brought no document of its own, or why the page went away.
 struct Failure {
   std::uint64_t fault = 0;   // the fault's number for reporting it once; 0: no failure
@@ -45,15 +39,19 @@ class WebBrowser : public dom::Browser {
   WebBrowser& operator=(const WebBrowser&) = delete;
 
   Gtk::Widget& Widget();
-  // The control's window, for the update lock.
-  GtkWidget* Handle() override;
+  // One hold in the process at a time: a second one, of any browser, is refused.
+  std::unique_ptr<dom::UpdateHold> HoldUpdates() override;
 
-  // Returns at once; the state is below 3 from here until the new document commits.
+  // Returns at once; the state is below dom::kInteractive from here until the new document
+  // commits.
   void Navigate(const std::u16string& url) override;
-  // 0 to 4; costs no call into the page.
+  // dom::kUninitialized to dom::kComplete; costs no call into the page.
   int ReadyState() const override;
   // The current document, or empty when there is none.
   dom::ObjectPtr Document() override;
+  // A message naming the page and why its certificate was refused, when the last navigation
+  // failed so; empty otherwise. Such a navigation ends there: it commits no document.
+  const std::string& CertificateRefusal() const;
 
   // Grows with every navigation the program starts and every failure.
   std::uint64_t Serial() const;

@@ -1,6 +1,8 @@
 // The browser control on the real engine: ready state, current document and its address.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "BrowserHarness.h"
@@ -88,6 +90,60 @@ TEST(BrowserControl, ARefusedConnectionEndsInAPageWithoutForms) {
   ASSERT_TRUE(doc);
   EXPECT_EQ(dom::As<dom::ElementCollection>(doc->forms())->length(), 0);
   EXPECT_NE(doc->URL(), url);
+}
+
+}  // namespace
+
+namespace {
+
+// The first rendered image named kaptcha.jpg, in document order, whatever precedes it, and its
+// box in page coordinates wherever the page is scrolled.
+TEST(BrowserControl, FindsTheBoxOfTheFirstRenderedImageOfAFileName) {
+  const auto img = [](int left, int top, int width, int height, const std::string& rest) {
+    return "<img style='position:absolute;left:" + std::to_string(left) +
+           "px;top:" + std::to_string(top) + "px' width='" + std::to_string(width) + "' height='" +
+           std::to_string(height) + "' " + rest + ">";
+  };
+  const std::string decoys =
+      "<img src='kaptcha.jpg' style='display:none' width='204' height='54'>" +
+      img(5, 5, 0, 0, "src='kaptcha.jpg'") + img(5, 5, 20, 20, "src='/x/kaptcha.jpg.png'") +
+      img(5, 5, 20, 20, "src='/kaptcha.jpg/more'") + img(5, 5, 20, 20, "src='KAPTCHA.JPG'") +
+      img(5, 5, 20, 20, "src='/x/my-kaptcha.jpg'") + img(5, 5, 20, 20, "src='/x?f=kaptcha.jpg'") +
+      "<form name='images'></form>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<dom::Box> box;
+  };
+  const std::vector<Case> cases{
+      {"after decoys, with a session and a query",
+       decoys + img(321, 1234, 204, 54, "src='/apps/kaptcha.jpg;jsessionid=A1B2?t=3'") +
+           img(0, 0, 204, 54, "src='kaptcha.jpg'"),
+       dom::Box{321, 1234, 204, 54}},
+      {"laid out at another size", decoys + img(17, 40, 150, 40, "src='kaptcha.jpg'"),
+       dom::Box{17, 40, 150, 40}},
+      {"only decoys", decoys, std::nullopt},
+  };
+  FixtureServer server;
+  BrowserHarness harness;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Add("/page.html",
+               "<!DOCTYPE html><html><body style='margin:8px'><div style='height:3000px;"
+               "width:2000px'></div>" +
+                   c.body + "</body></html>");
+    ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+    auto doc = dom::As<dom::Document>(harness.browser.Document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->ImageBoxByFileName(u"kaptcha.jpg"), c.box);
+    // Page coordinates do not move with the scroll position.
+    auto html = dom::As<dom::Element2>(dom::As<dom::Element>(doc->body())->parentElement());
+    ASSERT_TRUE(html);
+    html->setScrollTop(900);
+    html->setScrollLeft(150);
+    ASSERT_EQ(html->scrollTop(), 900);
+    EXPECT_EQ(doc->ImageBoxByFileName(u"kaptcha.jpg"), c.box);
+  }
 }
 
 }  // namespace

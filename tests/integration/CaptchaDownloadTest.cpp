@@ -16,6 +16,7 @@
 #include "FixtureServer.h"
 #include "Main.h"
 #include "RawHttpServer.h"
+#include "TlsServer.h"
 #include "XDisplay.h"
 #include "jpeg/Jpeg.h"
 #include "ui/MessageBox.h"
@@ -70,6 +71,11 @@ std::string Http(const std::string& status, const std::string& extraHeaders,
   return "HTTP/1.1 " + status +
          "\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
          extraHeaders + "\r\n" + body;
+}
+
+// The head of a streamed 200 answer, whose body the server makes up as it goes.
+std::string StreamHead(const std::string& lengthHeader) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n" + lengthHeader + "\r\n";
 }
 
 std::string BodyOf(const std::string& response) {
@@ -141,25 +147,6 @@ std::string Hex(std::uint32_t rgb) {
          << Hex(expected.rgb[first]);
 }
 
-// Sets an environment variable for a scope, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // One window for all tests: each starts from a known picture in Image1 and no messages.
 class CaptchaDownload : public ::testing::Test {
  public:
@@ -167,8 +154,9 @@ class CaptchaDownload : public ::testing::Test {
     ui::SetMessageHook([](const ui::MessageRecord& m) { messages_.push_back(m); });
     site_ = std::make_unique<FixtureServer>();
     site_->Add("/agenticod.html", "<!DOCTYPE html><html><body>lookup</body></html>");
-    setenv("PELVORIK_HOST", site_->Host().c_str(), 1);
-    form_ = std::make_unique<TMainForm>();
+    Settings settings;
+    settings.site = site_->Url("");
+    form_ = std::make_unique<TMainForm>(settings);
     // Before the box's own handler, which ends the signal.
     form_->Image1.signal_draw().connect(
         [](const Cairo::RefPtr<Cairo::Context>&) {
@@ -185,7 +173,6 @@ class CaptchaDownload : public ::testing::Test {
   static void TearDownTestSuite() {
     form_.reset();
     site_.reset();
-    unsetenv("PELVORIK_HOST");
     ui::SetMessageHook({});
   }
 
@@ -208,10 +195,15 @@ class CaptchaDownload : public ::testing::Test {
     return "127.0.0.1:" + std::to_string(server.Port());
   }
 
-  // Points the command at `host` and clicks the hidden button, as its signal would run it.
-  static void ClickFor(const std::string& host) {
-    ScopedEnv pointed("PELVORIK_HOST", host);
+  // Points the command at `site` with the download limit `timeout` and clicks the hidden
+  // button, as its signal would run it; then the window points where it did before.
+  static void ClickFor(const std::string& site,
+                       std::chrono::milliseconds timeout = Settings{}.downloadTimeout) {
+    const Settings before = form_->GetSettings();
+    form_->GetSettings().site = site;
+    form_->GetSettings().downloadTimeout = timeout;
     form_->BitBtn1.clicked();
+    form_->GetSettings() = before;
   }
 
   // What the display shows in Image1's area, once every drawing request sent so far is done.
@@ -238,7 +230,7 @@ struct Case {
   RawHttpServer::Behaviour behaviour;
   Outcome outcome;
   Target target = Target::kServer;
-  const char* timeoutMs = nullptr;  // PELVORIK_DOWNLOAD_TIMEOUT_MS, where the default won't do
+  const char* timeoutMs = nullptr;  // the download limit, where the default will not do
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -255,11 +247,10 @@ TEST_P(CaptchaDownloadOutcome, ShowsThePictureOrLeavesTheBoxAndSaysWhy) {
   if (c.target == Target::kRefusedPort)
     host = "127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort());
   if (c.target == Target::kUnresolvableHost) host = kUnresolvableHost;
-  {
-    std::optional<ScopedEnv> limit;
-    if (c.timeoutMs) limit.emplace("PELVORIK_DOWNLOAD_TIMEOUT_MS", c.timeoutMs);
-    ClickFor(host);
-  }
+  if (c.timeoutMs)
+    ClickFor("http://" + host, std::chrono::milliseconds(std::atoi(c.timeoutMs)));
+  else
+    ClickFor("http://" + host);
 
   const std::string body = BodyOf(c.behaviour.response);
   ScreenPixels expected = Previous();
@@ -326,17 +317,49 @@ INSTANTIATE_TEST_SUITE_P(
              Target::kRefusedPort},
         Case{"UnresolvableHost", RawHttpServer::CloseWithoutAnswer(), Outcome::kNotFound,
              Target::kUnresolvableHost},
-        Case{"TooSlow", RawHttpServer::Stall(60s), Outcome::kNotFound, Target::kServer, "300"}),
+        Case{"TooSlow", RawHttpServer::Stall(60s), Outcome::kNotFound, Target::kServer, "300"},
+        // Bodies over 1 MB are failed requests, whether declared or only streamed.
+        Case{"Declares2GB",
+             RawHttpServer::Stream(StreamHead("Content-Length: 2147483648\r\n"),
+                                   RawHttpServer::kEndless),
+             Outcome::kNotFound},
+        Case{"EndlessBody", RawHttpServer::Stream(StreamHead(""), RawHttpServer::kEndless),
+             Outcome::kNotFound},
+        Case{"OneMegabytePlusOneByte",
+             RawHttpServer::Stream(StreamHead("Content-Length: 1048577\r\n"), 1048577),
+             Outcome::kNotFound}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST_F(CaptchaDownload, SendsOnlyTheRequestLineHostAcceptAndUserAgent) {
-  RawHttpServer server;
-  ASSERT_TRUE(server.Start(RawHttpServer::Answer(Http("200 OK", "", kCaptcha))));
-  ClickFor(HostOf(server));
-  EXPECT_EQ(server.LastRequest(), "GET /kaptcha.jpg HTTP/1.1\r\nHost: " + HostOf(server) +
-                                      "\r\nAccept: text/html, */*\r\n"
-                                      "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n");
-  EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+  // The site may sit under a path prefix; the picture is found below it.
+  for (const std::string prefix : {"", "/apps"}) {
+    SCOPED_TRACE(prefix);
+    RawHttpServer server;
+    ASSERT_TRUE(server.Start(RawHttpServer::Answer(Http("200 OK", "", kCaptcha))));
+    ClickFor("http://" + HostOf(server) + prefix);
+    EXPECT_EQ(server.LastRequest(),
+              "GET " + prefix + "/kaptcha.jpg HTTP/1.1\r\nHost: " + HostOf(server) +
+                  "\r\nAccept: text/html, */*\r\n"
+                  "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n");
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+  }
+}
+
+// Over https the server's certificate is checked against the system's store: one that no
+// trusted authority signed fails the download like any other failure.
+TEST_F(CaptchaDownload, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  testing_support::TlsServer server(kCaptcha);
+  try {
+    net::HttpGet(server.Origin() + "/kaptcha.jpg", Form().IdHTTP1, 5000);
+    ADD_FAILURE() << "the download succeeded";
+  } catch (const net::Error& error) {
+    EXPECT_NE(std::string(error.what()).find("certificate was refused"), std::string::npos)
+        << error.what();
+  }
+  ClickFor(server.Origin());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "Image was not found");
+  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Previous()));
 }
 
 TEST_F(CaptchaDownload, ShowsTheMiddleOfALargerPictureUnscaled) {
@@ -346,7 +369,7 @@ TEST_F(CaptchaDownload, ShowsTheMiddleOfALargerPictureUnscaled) {
   ASSERT_TRUE(server.Start(RawHttpServer::Answer(Http("200 OK", "", bytes))));
   ASSERT_TRUE(Same(OnScreen(), Previous()));
 
-  ClickFor(HostOf(server));
+  ClickFor("http://" + HostOf(server));
   // Centred: (400 - 204) / 2 = 98 and (200 - 54) / 2 = 73 pixels are cut on each side.
   EXPECT_TRUE(Same(OnScreen(), Crop(decoded, 98, 73, kBoxWidth, kBoxHeight)));
   // The box keeps the whole picture; only the drawing is cut.
@@ -361,9 +384,9 @@ TEST_F(CaptchaDownload, ASecondDownloadReplacesTheFirst) {
   ASSERT_TRUE(first.Start(RawHttpServer::Answer(Http("200 OK", "", kCaptcha))));
   ASSERT_TRUE(next.Start(RawHttpServer::Answer(Http("200 OK", "", second))));
 
-  ClickFor(HostOf(first));
+  ClickFor("http://" + HostOf(first));
   EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Whole(jpeg::Decode(kCaptcha))));
-  ClickFor(HostOf(next));
+  ClickFor("http://" + HostOf(next));
   EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Whole(jpeg::Decode(second))));
   EXPECT_TRUE(Same(OnScreen(), Whole(jpeg::Decode(second))));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text;
@@ -375,7 +398,7 @@ TEST_F(CaptchaDownload, AHiddenBoxTakesThePictureAndShowsItWhenShownAgain) {
   const ScreenPixels picture = Whole(jpeg::Decode(kCaptcha));
   Form().Image1.hide();
 
-  ClickFor(HostOf(server));
+  ClickFor("http://" + HostOf(server));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text;
   EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), picture));
   EXPECT_FALSE(Same(OnScreen(), picture));

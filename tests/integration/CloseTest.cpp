@@ -96,11 +96,10 @@ TEST(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
     FixtureServer server;
     server.Add("/agenticod.html", c.page);
     server.Stall("/answer.html");
-    setenv("PELVORIK_HOST", server.Host().c_str(), 1);
     Messages messages;
     Clock::time_point closed{};
     bool returned = false;
-    RunScenario({}, [&](TMainForm& form) {
+    RunScenario(SiteSettings("http://" + server.Host()), {}, [&](TMainForm& form) {
       c.enter(form, server, [&] { After(300, closed, [&form] { form.hide(); }); });
       returned = true;
     });
@@ -114,12 +113,12 @@ TEST(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
 TEST(Close, ASignalInsideTheCreationWaitEndsTheRunBeforeTheWindowShows) {
   FixtureServer server;
   server.Stall("/agenticod.html");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
   Messages messages;
   Clock::time_point signalled{};
   After(500, signalled, [] { kill(getpid(), SIGTERM); });
   bool shown = false;
-  RunScenario({"12345674"}, [&](TMainForm&) { shown = true; });
+  RunScenario(SiteSettings("http://" + server.Host()), {"12345674"},
+              [&](TMainForm&) { shown = true; });
   ASSERT_NE(signalled, Clock::time_point{});
   EXPECT_LT(MsSince(signalled), kCloseBoundMs);
   EXPECT_FALSE(shown);

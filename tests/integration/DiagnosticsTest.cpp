@@ -252,9 +252,9 @@ class FakeBrowser : public dom::Browser {
   std::function<dom::ObjectPtr(int)> document;
   int reads = 0;
   void Navigate(const std::u16string&) override {}
-  int ReadyState() const override { return 4; }
+  int ReadyState() const override { return dom::kComplete; }
   dom::ObjectPtr Document() override { return document(++reads); }
-  GtkWidget* Handle() override { return nullptr; }
+  std::unique_ptr<dom::UpdateHold> HoldUpdates() override { return nullptr; }
 };
 
 TEST(ShowFindDialog, DropsEveryErrorButThatOfTheFirstRead) {

@@ -15,7 +15,6 @@
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
-#include "Settings.h"
 #include "WebUtils.h"
 #include "dom/Interfaces.h"
 #include "ui/Dispatch.h"
@@ -36,7 +35,6 @@ class Standin {
           return options;
         }()) {
     host_ = testing_support::StartStandin(process_);
-    setenv("PELVORIK_HOST", host_.c_str(), 1);
   }
   const std::string& Host() const { return host_; }
 
@@ -182,20 +180,17 @@ const Fault kFaults[] = {
 };
 
 TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "1500", 1);
-  setenv("PELVORIK_SUBMIT_TIMEOUT_MS", "1500", 1);
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
     Standin site(fault.options);
     std::string host = site.Host();
-    if (fault.refused) {
-      host = "127.0.0.1:" + std::to_string(ClosedPort());
-      setenv("PELVORIK_HOST", host.c_str(), 1);
-    }
+    if (fault.refused) host = "127.0.0.1:" + std::to_string(ClosedPort());
+    Settings settings = SiteSettings("http://" + host);
+    settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
     const std::string expected = fault.message(host);
     Reports reports;
     Clock::time_point from = Clock::now();
-    RunScenario({kCif}, [&](TMainForm& form) {
+    RunScenario(settings, {kCif}, [&](TMainForm& form) {
       if (fault.atStartup) {
         // The automatic step comes and goes without a second report.
         WaitFor([] { return false; }, 2600);
@@ -227,8 +222,6 @@ TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
     }
     std::printf("[ fault    ] %-30s %6.0f ms  %s\n", fault.name, ms, report.text.c_str());
   }
-  unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
-  unsetenv("PELVORIK_SUBMIT_TIMEOUT_MS");
 }
 
 WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
@@ -301,7 +294,7 @@ TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
     Standin site(c.options);
     Reports reports;
     Clock::time_point at{};
-    RunScenario({kCif}, [&](TMainForm& form) {
+    RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
       ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
       c.act(form, at);
       ASSERT_NE(at, Clock::time_point{});
@@ -327,11 +320,11 @@ TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
              "<!DOCTYPE html><html><body><form></form><form><input name='captcha'></form>"
              "<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
              "</script></body></html>");
-  setenv("PELVORIK_HOST", server.Host().c_str(), 1);
-  setenv("PELVORIK_SCRIPT_TIMEOUT_MS", "300", 1);
+  Settings settings = SiteSettings("http://" + server.Host());
+  settings.scriptTimeout = std::chrono::milliseconds(300);
   bool viewFreed = false, contextFreed = false;
   Reports reports;
-  RunScenario({}, [&](TMainForm& form) {
+  RunScenario(settings, {}, [&](TMainForm& form) {
     WebKitWebView* view = ViewOf(form);
     const auto freed = [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; };
     g_object_weak_ref(G_OBJECT(view), freed, &viewFreed);
@@ -340,7 +333,6 @@ TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
     // Times out: the page's script never yields.
     Click(form.bCropKaptcha);
   });
-  unsetenv("PELVORIK_SCRIPT_TIMEOUT_MS");
   WaitFor([&] { return viewFreed && contextFreed; }, 2000);
   EXPECT_TRUE(viewFreed);
   EXPECT_TRUE(contextFreed);

@@ -136,13 +136,12 @@ class FormFields : public FormOnFixtures {
 
 std::map<std::string, std::string> DecodeForm(const std::string& body) {
   std::map<std::string, std::string> fields;
-  GHashTable* table = soup_form_decode(body.c_str());
+  const own::GHashTablePtr table(soup_form_decode(body.c_str()));
   GHashTableIter iter;
   gpointer key, value;
-  g_hash_table_iter_init(&iter, table);
+  g_hash_table_iter_init(&iter, table.get());
   while (g_hash_table_iter_next(&iter, &key, &value))
     fields[static_cast<const char*>(key)] = static_cast<const char*>(value);
-  g_hash_table_unref(table);
   return fields;
 }
 

@@ -90,16 +90,20 @@ bool WaitForScreen(const std::function<bool()>& condition, int limitMs) {
 }
 
 TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
-  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", kCode});
+  // The site under a path prefix, named as a whole address; it wins over the older host
+  // setting, which here names a port where nothing listens.
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", kCode, "--prefix", "/apps"});
   const std::string host = StartStandin(standin);
-  ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_HOST", host}});
+  ChildProcess program(
+      PELVORIK_PATH, {"12345674"},
+      {{"PELVORIK_SITE", "http://" + host + "/apps/"}, {"PELVORIK_HOST", "127.0.0.1:1"}});
   XDisplay display;
   const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
   ASSERT_TRUE(window);
   const ScreenPixels initialCif = display.Grab(window.x + 256, window.y + 36, 99, 24);
 
   // The captcha appears in its box as the site drew it.
-  const ScreenPixels captcha = ServedCaptcha(host);
+  const ScreenPixels captcha = ServedCaptcha(host + "/apps");
   ASSERT_TRUE(WaitForScreen(
       [&] { return display.Grab(window.x + 6, window.y + 6, 204, 54).rgb == captcha.rgb; }, 8000));
 
@@ -112,7 +116,7 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   ClickAt(window, 360 + 56, 5 + 13);
 
   ASSERT_TRUE(WaitForScreen([&] { return display.Geometry(window.id).height == 766; }, 10000));
-  const ScreenPixels expected = ExpectedResult(host, "9876544");
+  const ScreenPixels expected = ExpectedResult(host + "/apps", "9876544");
   EXPECT_TRUE(WaitForScreen(
       [&] { return Mismatch(display.Grab(window.x, window.y + 66, 552, 700), expected) < 0.002; },
       3000));

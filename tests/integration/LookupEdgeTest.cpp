@@ -2,8 +2,6 @@
 // fails at every tick, and documents that are not HTML.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "dom/Strings.h"
@@ -40,8 +38,8 @@ ui::MessageRecord ExpectNoLookupAndAFailedSubmission(TMainForm& form, Messages& 
 
 class Edge : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("PELVORIK_HOST", server.Host().c_str(), 1); }
   FixtureServer server;
+  Settings settings = SiteSettings(server.Url(""));
   Messages messages;
 };
 
@@ -51,7 +49,7 @@ TEST_F(Edge, ATickInsideTheSubmissionWaitDoesNotSubmitAgain) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/answer.html", kAnswer);
   server.Delay("/answer.html", 3000);
-  RunScenario({"12345674"}, [&](TMainForm& form) {
+  RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
     Click(form.bCropKaptcha);
     ASSERT_TRUE(form.Verifica.get_sensitive());
     ASSERT_TRUE(form.Timer2.Enabled());
@@ -69,12 +67,11 @@ TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
              "<!DOCTYPE html><html><body><script>"
              "addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
              "</script></body></html>");
-  setenv("PELVORIK_SCRIPT_TIMEOUT_MS", "300", 1);
-  RunScenario({}, [&](TMainForm& form) {
+  settings.scriptTimeout = std::chrono::milliseconds(300);
+  RunScenario(settings, {}, [&](TMainForm& form) {
     WaitFor([] { return false; }, 7500);
     EXPECT_TRUE(form.Timer2.Enabled());
   });
-  unsetenv("PELVORIK_SCRIPT_TIMEOUT_MS");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
 }
@@ -82,7 +79,7 @@ TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
 TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/picture.svg", kSvg, "image/svg+xml");
-  RunScenario({}, [&](TMainForm& form) {
+  RunScenario(settings, {}, [&](TMainForm& form) {
     form.WebBrowser1.Navigate(dom::ToWide(server.Url("/picture.svg")));
     ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
     EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).icon, ui::Icon::Error);
@@ -93,9 +90,8 @@ TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
 TEST_F(Edge, WithoutADocumentTheCaptchaStepEndsAndTheSubmissionSaysSo) {
   // The lookup page never answers, so the browser never gets a document.
   server.Stall("/agenticod.html");
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
-  RunScenario({}, [&](TMainForm& form) {
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  settings.loadTimeout = std::chrono::milliseconds(200);
+  RunScenario(settings, {}, [&](TMainForm& form) {
     ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
     messages.shown.clear();  // the start-up wait's own report
     EXPECT_EQ(ExpectNoLookupAndAFailedSubmission(form, messages).text,

@@ -2,8 +2,6 @@
 // and the retry, the automatic submission, the lamps, the help and the waits' limits.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "ChildProcess.h"
 #include "LookupScenario.h"
 #include "Settings.h"
@@ -20,17 +18,23 @@ namespace {
 const std::string kCode = "AB12C";
 const std::string kCif = "12345674";
 
+// A stand-in site started with `options`, and settings that point the program at it (under
+// `prefix` when the site serves there).
 class Standin {
  public:
-  explicit Standin(std::vector<std::string> options) : process_(STANDIN_PATH, Args(options)) {
+  explicit Standin(std::vector<std::string> options, const std::string& prefix = "")
+      : process_(STANDIN_PATH, Args(options, prefix)) {
     host_ = testing_support::StartStandin(process_);
-    setenv("PELVORIK_HOST", host_.c_str(), 1);
+    settings = SiteSettings("http://" + host_ + prefix);
   }
   const std::string& Host() const { return host_; }
+  Settings settings;
 
  private:
-  static std::vector<std::string> Args(std::vector<std::string> options) {
+  static std::vector<std::string> Args(std::vector<std::string> options,
+                                       const std::string& prefix) {
     options.insert(options.begin(), {"--port", "0"});
+    if (!prefix.empty()) options.insert(options.end(), {"--prefix", prefix});
     return options;
   }
   ChildProcess process_;
@@ -42,8 +46,8 @@ std::u16string DocumentUrl(TMainForm& form) {
   return doc ? doc->URL() : u"";
 }
 
-std::u16string AnswerUrl() {
-  return dom::ToWide("http://" + settings::Host() + "/agenticod.html?pagina=rezultat");
+std::u16string AnswerUrl(const Settings& settings) {
+  return dom::ToWide(settings.site + "/agenticod.html?pagina=rezultat");
 }
 
 bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
@@ -54,9 +58,9 @@ bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
   return true;
 }
 
-gfx::Bitmap ServedCaptcha() {
+gfx::Bitmap ServedCaptcha(const Settings& settings) {
   const jpeg::Picture picture =
-      jpeg::Decode(net::HttpGet(settings::CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
+      jpeg::Decode(net::HttpGet(settings.CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
   gfx::Bitmap bitmap(picture.width, picture.height);
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
@@ -91,7 +95,7 @@ void ExpectHelpChangesNothing(TMainForm& form, Messages& messages) {
 TEST(Lookup, CaptchaSubmissionResultAndRetry) {
   Standin site({"--captcha-code", kCode});
   Messages messages;
-  RunScenario({kCif}, [&](TMainForm& form) {
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
     ExpectHelpChangesNothing(form, messages);
     EXPECT_TRUE(WaitFor([&] { return form.Shape1.get_visible(); }, 1500));
 
@@ -99,10 +103,10 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_TRUE(form.bCropKaptcha.get_visible());
     EXPECT_TRUE(form.Image1.get_visible());
     EXPECT_EQ(form.get_focus(), &form.kaptcha);
-    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha()));
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
     EXPECT_TRUE(WaitFor([&] { return !form.Shape1.get_visible(); }, 1500));
     // Nothing goes to the site before the user presses the button.
-    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+    EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
     ExpectHelpChangesNothing(form, messages);
 
     form.kaptcha.set_text(kCode);
@@ -111,7 +115,7 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_FALSE(form.Verifica.get_sensitive());
     EXPECT_FALSE(form.CIF.get_sensitive());
     EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
-    EXPECT_EQ(DocumentUrl(form), AnswerUrl());
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl(site.settings));
     EXPECT_TRUE(WaitFor([&] { return form.Shape2.get_visible(); }, 1500));
 
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
@@ -135,7 +139,7 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_TRUE(form.bCropKaptcha.get_visible());
     EXPECT_EQ(form.kaptcha.get_text(), kCode);
     // A retry never submits by itself.
-    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+    EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
   });
   EXPECT_EQ(messages.shown.size(), 3u);
 }
@@ -143,12 +147,12 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
 TEST(Lookup, WithoutACaptchaFieldTheFormIsSubmittedByItself) {
   Standin site({"--no-captcha"});
   Messages messages;
-  RunScenario({kCif}, [&](TMainForm& form) {
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 10000));
     EXPECT_TRUE(form.Image2.get_visible());
     EXPECT_EQ(form.ClientHeight(), 766);
     EXPECT_FALSE(form.bCropKaptcha.get_visible());
-    EXPECT_EQ(DocumentUrl(form), AnswerUrl());
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl(site.settings));
   });
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -156,14 +160,14 @@ TEST(Lookup, WithoutACaptchaFieldTheFormIsSubmittedByItself) {
 TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
   Standin site({"--no-captcha"});
   Messages messages;
-  RunScenario({}, [&](TMainForm& form) {
+  RunScenario(site.settings, {}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(form.Verifica.get_sensitive());
     EXPECT_FALSE(form.bCropKaptcha.get_visible());
     EXPECT_FALSE(form.Image1.get_visible());
     EXPECT_FALSE(form.Timer1.Enabled());
-    EXPECT_EQ(DocumentUrl(form), settings::LookupPageUrl());
+    EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
   });
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -180,12 +184,10 @@ TEST(Lookup, AnotherPageLeavesTheCaptchaHiddenAndVerificaDisabled) {
        {Case{"one form", {"--one-form"}, false}, Case{"host in capitals", {}, true}}) {
     SCOPED_TRACE(c.name);
     Standin site(c.options);
-    if (c.capitalHost) {
-      const std::string host = "LOCALHOST" + site.Host().substr(site.Host().find(':'));
-      setenv("PELVORIK_HOST", host.c_str(), 1);
-    }
+    if (c.capitalHost)
+      site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
     Messages messages;
-    RunScenario({}, [&](TMainForm& form) {
+    RunScenario(site.settings, {}, [&](TMainForm& form) {
       ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
       EXPECT_FALSE(form.bCropKaptcha.get_visible());
       EXPECT_FALSE(form.kaptcha.get_visible());
@@ -197,9 +199,9 @@ TEST(Lookup, AnotherPageLeavesTheCaptchaHiddenAndVerificaDisabled) {
 
 TEST(Lookup, AnAnswerThatNeverCompletesEndsInAMessageAndAWayBack) {
   Standin site({"--captcha-code", kCode, "--stall"});
-  setenv("PELVORIK_SUBMIT_TIMEOUT_MS", "1500", 1);
+  site.settings.submitTimeout = std::chrono::milliseconds(1500);
   Messages messages;
-  RunScenario({kCif}, [&](TMainForm& form) {
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
     form.kaptcha.set_text(kCode);
     Click(form.Verifica);
@@ -215,22 +217,61 @@ TEST(Lookup, AnAnswerThatNeverCompletesEndsInAMessageAndAWayBack) {
     EXPECT_TRUE(form.bCropKaptcha.get_visible());
     EXPECT_EQ(form.ClientHeight(), 66);
   });
-  unsetenv("PELVORIK_SUBMIT_TIMEOUT_MS");
 }
 
 TEST(Lookup, ARetryThatCannotLoadEndsInAMessageAndCanBeTriedAgain) {
   Standin site({"--no-captcha", "--delay-ms", "1000"});
   Messages messages;
-  RunScenario({kCif}, [&](TMainForm& form) {
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 15000));
-    setenv("PELVORIK_LOAD_TIMEOUT_MS", "300", 1);
+    form.GetSettings().loadTimeout = std::chrono::milliseconds(300);
     Click(form.NewButton);
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "The lookup page did not load within 0.3 seconds.");
     EXPECT_TRUE(form.NewButton.get_sensitive());
     EXPECT_EQ(form.ClientHeight(), 66);
   });
+}
+
+// The site under a path prefix, named as a whole address: the captcha, the answer under the
+// same prefix and the retry.
+TEST(Lookup, AWholeLookupOnASiteUnderAPathPrefix) {
+  Standin site({"--captcha-code", kCode}, "/apps");
+  ASSERT_EQ(site.settings.LookupPageUrl(),
+            dom::ToWide("http://" + site.Host() + "/apps/agenticod.html?pagina=domenii"));
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    EXPECT_EQ(DocumentUrl(form), AnswerUrl(site.settings));
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
+    EXPECT_TRUE(form.Image2.get_visible());
+    Click(form.NewButton);
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// A page that lays its captcha out elsewhere, with other content where the fixed band looks:
+// the box shows the captcha the page asks for, not what the band holds.
+TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
+  Standin site({"--captcha-code", kCode, "--layout", "moved"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    ASSERT_TRUE(form.Image1.get_visible());
+    const gfx::Bitmap served = ServedCaptcha(site.settings);
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), served));
+    // The band alone would have shown something else.
+    gfx::Bitmap band;
+    ExtractCaptcha(CapturePageScaled(form.WebBrowser1, 1.0), band);
+    EXPECT_FALSE(SamePicture(band, served));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // capture against the engine's own picture of the document, in CSS pixels at any screen scale,
 // and the captcha cut out of the stand-in lookup page against the picture the site serves.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
+#include <gtkmm/widget.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "BrowserHarness.h"
@@ -66,7 +67,7 @@ TEST(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load(server.Url("/blocks.html")));
   if (const char* scale = std::getenv("GDK_SCALE")) {
-    ASSERT_EQ(gtk_widget_get_scale_factor(harness.browser.Handle()), std::atoi(scale));
+    ASSERT_EQ(harness.browser.Widget().get_scale_factor(), std::atoi(scale));
   }
 
   const gfx::Bitmap shot = CapturePageScaled(harness.browser, 1.0);
@@ -129,13 +130,39 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
           }
         outsideNeighbourhood += cut < low || cut > high;
       }
-  const int scale = gtk_widget_get_scale_factor(harness.browser.Handle());
+  const int scale = harness.browser.Widget().get_scale_factor();
   RecordProperty("max_channel_difference", maxDifference);
   std::printf("screen scale %d: max channel difference %d\n", scale, maxDifference);
   EXPECT_EQ(outsideNeighbourhood, 0);
   if (scale == 1) {
     EXPECT_EQ(maxDifference, 0);
   }
+}
+
+// On the stand-in's lookup page, laid out as the fixed band expects, the cut at the box the page
+// reports and the band's scan give the same picture, pixel for pixel.
+TEST(StandinCaptchaCut, TheLocatedBoxAndTheBandGiveTheSamePixels) {
+  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0"});
+  const std::string host = testing_support::StartStandin(standin);
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
+  DetectPlatform();
+  auto doc = dom::As<dom::Document>(harness.browser.Document());
+  ASSERT_TRUE(doc);
+  const std::optional<dom::Box> box = doc->ImageBoxByFileName(kCaptchaFileName);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(*box, (dom::Box{230, 493, 204, 54}));
+
+  const gfx::Bitmap snapshot = CapturePageScaled(harness.browser, 1.0);
+  gfx::Bitmap band, located;
+  ExtractCaptcha(snapshot, band);
+  CropCaptchaAt(snapshot, located, box->left, box->top);
+  ASSERT_EQ(band.Width(), 204);
+  ASSERT_EQ(band.Height(), 54);
+  EXPECT_EQ(located.Width(), band.Width());
+  EXPECT_EQ(located.Height(), band.Height());
+  EXPECT_EQ(located.Format(), band.Format());
+  EXPECT_EQ(Mismatches(located, band), 0);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "FixtureServer.h"
 #include "Main.h"
 #include "Program.h"
+#include "TlsServer.h"
 #include "XDisplay.h"
 #include "ui/MessageBox.h"
 
@@ -36,37 +36,39 @@ struct Observed {
   int redPixels = -1;
 };
 
-// Runs the program with `args`, looks at the shown window once it has settled, then closes it.
-Observed RunAndObserve(const std::vector<std::string>& args) {
+// Runs the program with `args` and `settings`, looks at the shown window once it has settled,
+// then closes it.
+Observed RunAndObserve(const std::vector<std::string>& args, const Settings& settings) {
   std::vector<std::string> storage{"pelvorik"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   Observed seen;
-  const int status = RunPelvorik(static_cast<int>(argv.size()), argv.data(), [&](TMainForm& form) {
-    form.CIF.signal_draw().connect(
-        [&](const Cairo::RefPtr<Cairo::Context>&) {
-          seen.cifTextsDrawn.insert(form.CIF.get_text());
-          return false;
-        },
-        false);
-    Glib::signal_timeout().connect_once(
-        [&] {
-          seen.cif = form.CIF.get_text();
-          seen.initialCif = form.FInitialCIF;
-          seen.timer2 = form.Timer2.Enabled();
-          form.get_window()->get_origin(seen.x, seen.y);
-          seen.clientWidth = form.get_allocated_width();
-          seen.clientHeight = form.get_allocated_height();
-          seen.image2Visible = form.Image2.get_visible();
-          testing_support::XDisplay display;
-          auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
-          seen.redPixels = 0;
-          for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
-          form.hide();
-        },
-        600);
-  });
+  const int status =
+      RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
+        form.CIF.signal_draw().connect(
+            [&](const Cairo::RefPtr<Cairo::Context>&) {
+              seen.cifTextsDrawn.insert(form.CIF.get_text());
+              return false;
+            },
+            false);
+        Glib::signal_timeout().connect_once(
+            [&] {
+              seen.cif = form.CIF.get_text();
+              seen.initialCif = form.FInitialCIF;
+              seen.timer2 = form.Timer2.Enabled();
+              form.get_window()->get_origin(seen.x, seen.y);
+              seen.clientWidth = form.get_allocated_width();
+              seen.clientHeight = form.get_allocated_height();
+              seen.image2Visible = form.Image2.get_visible();
+              testing_support::XDisplay display;
+              auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
+              seen.redPixels = 0;
+              for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
+              form.hide();
+            },
+            600);
+      });
   EXPECT_EQ(status, 0);
   return seen;
 }
@@ -75,12 +77,13 @@ class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.Add("/agenticod.html", kRedPage);
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
+    settings_.site = server_.Url("");
     ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
   }
   void TearDown() override { ui::SetMessageHook({}); }
 
   FixtureServer server_;
+  Settings settings_;
   std::vector<ui::MessageRecord> messages_;
 };
 
@@ -89,9 +92,14 @@ TEST_F(Startup, ShowsTheShrunkWindowWithTheFirstArgument) {
     std::vector<std::string> args;
     std::string cif;
   };
-  for (const Case& c : std::vector<Case>{{{}, ""}, {{"123"}, "123"}, {{"123", "456"}, "123"}}) {
+  // Bytes that are not UTF-8 arrive as U+FFFD, one for each; valid text is kept as it is.
+  for (const Case& c :
+       std::vector<Case>{{{}, ""},
+                         {{"123"}, "123"},
+                         {{"123", "456"}, "123"},
+                         {{"12\xFF\xC3(34\xC8\x98"}, "12\xEF\xBF\xBD\xEF\xBF\xBD(34\xC8\x98"}}) {
     SCOPED_TRACE(c.cif);
-    const Observed seen = RunAndObserve(c.args);
+    const Observed seen = RunAndObserve(c.args, settings_);
     EXPECT_EQ(seen.cif, c.cif);
     EXPECT_EQ(seen.initialCif, c.cif);
     EXPECT_EQ(seen.cifTextsDrawn.count("000000000"), 0u);
@@ -147,7 +155,7 @@ TEST_F(Startup, LaysOutEveryControl) {
       {&TMainForm::Button6, "Button6"},     {&TMainForm::BitBtn1, "Get kaptcha"},
       {&TMainForm::Button7, "Button7"},     {&TMainForm::Button8, "Afiseaza"}};
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), [&](TMainForm& form) {
+  RunPelvorik(1, argv.data(), settings_, [&](TMainForm& form) {
     EXPECT_EQ(form.Timer1.Interval(), 2000);
     EXPECT_FALSE(form.Timer1.Enabled());
     EXPECT_EQ(form.Timer2.Interval(), 2000);
@@ -203,11 +211,10 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   socklen_t length = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  setenv("PELVORIK_HOST", host.c_str(), 1);
-  setenv("PELVORIK_LOAD_TIMEOUT_MS", "1500", 1);
+  settings_.site = "http://" + host;
+  settings_.loadTimeout = std::chrono::milliseconds(1500);
 
-  const Observed seen = RunAndObserve({"123"});
-  unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+  const Observed seen = RunAndObserve({"123"}, settings_);
   close(listener);
 
   ASSERT_EQ(messages_.size(), 1u);
@@ -218,6 +225,55 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
                 "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
   // The window came up all the same, with the fiscal code, ready for the user.
   EXPECT_EQ(seen.cif, "123");
+  EXPECT_TRUE(seen.timer2);
+}
+
+// A setting that cannot be used stops the creation handler where the lookup page's address is
+// first needed, with a message naming the variable; the window comes up all the same.
+TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"PELVORIK_SITE", "ftp://127.0.0.1/apps",
+                "PELVORIK_SITE cannot be used: its scheme must be http or https."},
+           Case{"PELVORIK_LOAD_TIMEOUT_MS", "soon",
+                "PELVORIK_LOAD_TIMEOUT_MS cannot be used: it must be a positive whole number of "
+                "milliseconds, at most 2147483647."},
+       }) {
+    SCOPED_TRACE(c.variable);
+    const std::string site = server_.Url("");
+    const Settings settings = ReadSettings([&](const char* name) -> const char* {
+      if (std::string(name) == c.variable) return c.value;
+      return std::string(name) == "PELVORIK_SITE" ? site.c_str() : nullptr;
+    });
+    messages_.clear();
+    const Observed seen = RunAndObserve({"123"}, settings);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, c.message);
+    EXPECT_EQ(messages_[0].caption, "Tarvendo");
+    EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
+    // The rest of the handler was skipped: nothing loaded, the result box still laid out.
+    EXPECT_TRUE(seen.image2Visible);
+    EXPECT_EQ(seen.cif, "123");
+    EXPECT_TRUE(seen.timer2);
+  }
+}
+
+// A page over https whose certificate no trusted authority signed is not shown; the user is told
+// which page and why, instead of finding a blank.
+TEST_F(Startup, AnHttpsPageWithAnUntrustedCertificateIsRefusedWithAMessage) {
+  testing_support::TlsServer tls(kRedPage);
+  settings_.site = tls.Origin() + "/apps";
+  const Observed seen = RunAndObserve({"123"}, settings_);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "The page " + tls.Origin() +
+                                   "/apps/agenticod.html?pagina=domenii was not loaded: its "
+                                   "certificate was refused (it is not signed by a trusted "
+                                   "authority).");
+  EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
   EXPECT_TRUE(seen.timer2);
 }
 

@@ -1,6 +1,5 @@
-add_executable(lookup_tests ${CMAKE_CURRENT_LIST_DIR}/LookupTest.cpp
-                            ${CMAKE_CURRENT_LIST_DIR}/LookupScenario.cpp)
-target_link_libraries(lookup_tests PRIVATE gtk_test_main pelvorik_app)
+add_executable(lookup_tests ${CMAKE_CURRENT_LIST_DIR}/LookupTest.cpp)
+target_link_libraries(lookup_tests PRIVATE gtk_test_main lookup_scenario)
 target_compile_definitions(lookup_tests PRIVATE STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>")
 add_dependencies(lookup_tests pelvorik-standin)
 gtest_discover_tests(lookup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
@@ -14,7 +13,6 @@ add_dependencies(lookup_user_tests pelvorik-standin pelvorik)
 gtest_discover_tests(lookup_user_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS display RUN_SERIAL TRUE)
 
-add_executable(lookup_edge_tests ${CMAKE_CURRENT_LIST_DIR}/LookupEdgeTest.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/LookupScenario.cpp)
-target_link_libraries(lookup_edge_tests PRIVATE gtk_test_main pelvorik_app)
+add_executable(lookup_edge_tests ${CMAKE_CURRENT_LIST_DIR}/LookupEdgeTest.cpp)
+target_link_libraries(lookup_edge_tests PRIVATE gtk_test_main lookup_scenario)
 gtest_discover_tests(lookup_edge_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)

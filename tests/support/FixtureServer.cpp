@@ -4,30 +4,23 @@
 
 #include <stdexcept>
 
+#include "own/GLib.h"
+
 namespace testing_support {
 
 FixtureServer::FixtureServer() : server_(soup_server_new(nullptr, nullptr)) {
-  soup_server_add_handler(server_, nullptr, &FixtureServer::Handle, this, nullptr);
-  GError* error = nullptr;
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-  g_object_unref(loopback);
-  const bool ok = soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
-  g_object_unref(address);
-  if (!ok) {
-    std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("fixture server: " + message);
-  }
-  GSList* uris = soup_server_get_uris(server_);
+  soup_server_add_handler(server_.get(), nullptr, &FixtureServer::Handle, this, nullptr);
+  own::GErrorPtr error;
+  const own::GObjectPtr<GInetAddress> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+  const own::GObjectPtr<GSocketAddress> address(g_inet_socket_address_new(loopback.get(), 0));
+  if (!soup_server_listen(server_.get(), address.get(), SoupServerListenOptions(0), error.out()))
+    throw std::runtime_error(std::string("fixture server: ") + error->message);
+  GSList* uris = soup_server_get_uris(server_.get());
   port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 }
 
-FixtureServer::~FixtureServer() {
-  soup_server_disconnect(server_);
-  g_object_unref(server_);
-}
+FixtureServer::~FixtureServer() { soup_server_disconnect(server_.get()); }
 
 void FixtureServer::Add(const std::string& path, const std::string& body,
                         const std::string& contentType) {
@@ -49,11 +42,10 @@ void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* 
   auto& server = *static_cast<FixtureServer*>(self);
   if (std::string(soup_server_message_get_method(message)) == "POST") {
     SoupMessageBody* body = soup_server_message_get_request_body(message);
-    GBytes* bytes = soup_message_body_flatten(body);
+    const own::GBytesPtr bytes(soup_message_body_flatten(body));
     gsize size = 0;
-    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
     server.posts_.push_back({path, std::string(data ? data : "", size)});
-    g_bytes_unref(bytes);
   }
   auto page = server.pages_.find(path);
   if (page == server.pages_.end()) {
@@ -69,16 +61,14 @@ void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* 
                                    page->second.body.data(), page->second.body.size());
   if (page->second.delayMs > 0) {
     soup_server_message_pause(message);
-    g_object_ref(message);
-    g_timeout_add(
-        page->second.delayMs,
+    // The timeout holds a reference of its own, given back when the source goes.
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, page->second.delayMs,
         [](gpointer data) {
-          auto* paused = static_cast<SoupServerMessage*>(data);
-          soup_server_message_unpause(paused);
-          g_object_unref(paused);
+          soup_server_message_unpause(static_cast<SoupServerMessage*>(data));
           return G_SOURCE_REMOVE;
         },
-        message);
+        g_object_ref(message), g_object_unref);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "own/GLib.h"
+
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 typedef struct _GHashTable GHashTable;
@@ -46,7 +48,7 @@ class FixtureServer {
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*,
                      void* self);
 
-  SoupServer* server_;
+  own::GObjectPtr<SoupServer> server_;
   int port_ = 0;
   std::map<std::string, Page> pages_;
   std::vector<Posted> posts_;

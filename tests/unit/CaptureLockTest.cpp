@@ -1,14 +1,12 @@
-// The window update lock around a capture, on real GTK windows: held while the page is
-// scrolled, given back however the capture ends, and never taken from another holder.
+// The browser's update hold around a capture, on the fake page: held while the page is
+// scrolled, given back however the capture ends, and a capture without it still goes on.
 #include <gtest/gtest.h>
-#include <gtkmm/window.h>
 
 #include <memory>
 #include <ostream>
 
 #include "FakePage.h"
 #include "WebUtils.h"
-#include "os/WindowUpdateLock.h"
 
 namespace {
 
@@ -21,19 +19,13 @@ void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 class CaptureLock : public testing::TestWithParam<LockCase> {};
 
 TEST_P(CaptureLock, IsHeldWhileScrollingAndReleasedAfterwards) {
-  Gtk::Window browserWindow, otherWindow;
   auto page = std::make_shared<fake::Page>();
   page->picture = fake::PatternPicture(400, 200);
-  page->handle = GTK_WIDGET(browserWindow.gobj());
   page->failOn = GetParam().failOn;
   page->failAt = 3;
   int rendersUnderLock = 0;
   page->onRender = [&](gfx::Bitmap&) {
-    // Any other lock is refused while the capture holds one.
-    if (!os::LockWindowUpdate(GTK_WIDGET(otherWindow.gobj())))
-      ++rendersUnderLock;
-    else
-      os::LockWindowUpdate(nullptr);
+    if (page->updatesHeld) ++rendersUnderLock;
   };
   auto browser = fake::NewBrowser(page);
 
@@ -44,9 +36,7 @@ TEST_P(CaptureLock, IsHeldWhileScrollingAndReleasedAfterwards) {
 
   EXPECT_GT(rendersUnderLock, 0);
   EXPECT_EQ(rendersUnderLock, static_cast<int>(page->renders.size()));
-  EXPECT_FALSE(os::LockWindowUpdate(nullptr)) << "the capture left the lock held";
-  EXPECT_TRUE(os::LockWindowUpdate(GTK_WIDGET(otherWindow.gobj())));
-  os::LockWindowUpdate(nullptr);
+  EXPECT_FALSE(page->updatesHeld) << "the capture left the hold in place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureLock,
@@ -55,18 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptureLock,
                                          LockCase{"ScrollReadThrows", "root.scrollTop"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CaptureLock, LeavesAnotherHoldersLockInPlace) {
-  Gtk::Window browserWindow, otherWindow;
-  ASSERT_TRUE(os::LockWindowUpdate(GTK_WIDGET(otherWindow.gobj())));
+TEST(CaptureLock, GoesOnWhenTheHoldIsRefused) {
   auto page = std::make_shared<fake::Page>();
   page->picture = fake::PatternPicture(400, 200);
-  page->handle = GTK_WIDGET(browserWindow.gobj());
+  page->refuseHold = true;
   auto browser = fake::NewBrowser(page);
 
   const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
 
   EXPECT_EQ(shot.Pixel(399, 199), page->picture.Pixel(399, 199));
-  EXPECT_TRUE(os::LockWindowUpdate(nullptr)) << "the other holder's lock was released";
+  EXPECT_FALSE(page->updatesHeld);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "Crop.h"
 #include "FakePage.h"
-#include "Main.h"
+#include "Platform.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -24,6 +27,15 @@ const net::RequestHeaders kHeaders{"image/avif,image/webp,*/*",
 // Binary, with NULs, so a C-string slip anywhere would shorten it.
 constexpr char kPictureBytes[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\xFF\xD9";
 const std::string kPicture(kPictureBytes, sizeof kPictureBytes - 1);
+
+// Status line and headers of a streamed 200 answer; without a length the body ends when the
+// connection does.
+std::string StreamHead(const std::string& contentLength) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n" +
+         (contentLength.empty() ? "" : "Content-Length: " + contentLength + "\r\n") + "\r\n";
+}
+
+constexpr std::int64_t kLimit = static_cast<std::int64_t>(net::kMaxBodyBytes);
 
 std::string Ok(const std::string& extraHeaders, const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
@@ -108,8 +120,61 @@ INSTANTIATE_TEST_SUITE_P(
              "could not connect"},
         Case{"UnresolvableHost", RawHttpServer::CloseWithoutAnswer(), Target::kUnresolvableHost,
              5000, "host name could not be found"},
-        Case{"TooSlow", RawHttpServer::Stall(3s), Target::kServer, 300, "within 300 ms"}),
+        Case{"TooSlow", RawHttpServer::Stall(3s), Target::kServer, 300, "within 300 ms"},
+        // Refused from the header, before any of the body is read.
+        Case{"Declares2GB",
+             RawHttpServer::Stream(StreamHead("2147483648"), RawHttpServer::kEndless),
+             Target::kServer, 5000, "larger than 1048576 bytes"},
+        Case{"EndlessBody", RawHttpServer::Stream(StreamHead(""), RawHttpServer::kEndless),
+             Target::kServer, 5000, "larger than 1048576 bytes"},
+        Case{"OneMegabytePlusOneByte",
+             RawHttpServer::Stream(StreamHead(std::to_string(kLimit + 1)), kLimit + 1),
+             Target::kServer, 5000, "larger than 1048576 bytes"},
+        // A failed status ends the transfer at the first byte of its body, however long.
+        Case{"NotFoundEndless",
+             RawHttpServer::Stream("HTTP/1.1 404 Not Found\r\n\r\n", RawHttpServer::kEndless),
+             Target::kServer, 5000, "status 404 (HTTP/1.1 404 Not Found)"},
+        Case{"OneMegabytePlusOneByteUndeclared", RawHttpServer::Stream(StreamHead(""), kLimit + 1),
+             Target::kServer, 5000, "larger than 1048576 bytes"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(HttpGetBody, OfExactlyTheLimitIsTakenWholeDeclaredOrNot) {
+  for (const std::string& length : {std::to_string(kLimit), std::string()}) {
+    SCOPED_TRACE("Content-Length: " + length);
+    RawHttpServer server;
+    ASSERT_TRUE(server.Start(RawHttpServer::Stream(StreamHead(length), kLimit)));
+    const std::string body = net::HttpGet(
+        "http://127.0.0.1:" + std::to_string(server.Port()) + "/kaptcha.jpg", kHeaders, 5000);
+    EXPECT_EQ(body, std::string(net::kMaxBodyBytes, 'x'));
+  }
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
+long StatusKb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, key.size() + 1, key + ":") == 0)
+      return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+TEST(HttpGetBody, AnEndlessAnswerRaisesPeakMemoryByLessThan10MB) {
+  RawHttpServer server;
+  ASSERT_TRUE(server.Start(RawHttpServer::Stream(StreamHead(""), RawHttpServer::kEndless)));
+  // Writing 5 resets the peak to the present size, so the peak below is this download's.
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+  }
+  const long before = StatusKb("VmRSS");
+  ASSERT_GT(before, 0);
+  EXPECT_THROW(net::HttpGet("http://127.0.0.1:" + std::to_string(server.Port()) + "/kaptcha.jpg",
+                            kHeaders, 10000),
+               net::Error);
+  const long raised = StatusKb("VmHWM") - before;
+  std::cout << "peak memory raised by " << raised << " kB\n";
+  EXPECT_LT(raised, 10 * 1024);
+}
 
 // Sets an environment variable for the lifetime of a test.
 class ScopedEnv {

@@ -1,7 +1,7 @@
 // The platform probe and the crop offsets it sets, over every kind of system answer.
 #include <gtest/gtest.h>
 
-#include "Main.h"
+#include "Platform.h"
 #include "os/VersionProbe.h"
 
 namespace {

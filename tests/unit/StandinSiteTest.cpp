@@ -222,6 +222,56 @@ TEST(StandinSite, EverythingElseIsNotFound) {
   EXPECT_EQ(site.Answer(wrongMethod).status, 404);
 }
 
+// Under a prefix every address of the site moves below it, links and cookies included; a path
+// parameter on the last segment is not part of the path.
+TEST(StandinSite, ServesEverythingUnderItsPrefix) {
+  standin::Options options = Fixed("AB12C");
+  options.prefix = "/apps";
+  options.stall = true;
+  Site site(options);
+  EXPECT_EQ(site.Answer(Get("/agenticod.html", "domenii")).status, 404);
+  EXPECT_EQ(site.Answer(Get("/appsagenticod.html", "domenii")).status, 404);
+  EXPECT_EQ(site.Answer(Get("/kaptcha.jpg")).status, 404);
+  const Response lookup = site.Answer(Get("/apps/agenticod.html", "domenii"));
+  ASSERT_EQ(lookup.status, 200);
+  EXPECT_NE(lookup.body.find("action=\"/apps/agenticod.html?pagina=rezultat\""), std::string::npos);
+  EXPECT_NE(lookup.body.find("src=\"/apps/kaptcha.jpg\""), std::string::npos);
+  EXPECT_NE(Header(lookup, "Set-Cookie").find("Path=/apps;"), std::string::npos);
+  const std::string cookie = SessionCookie(lookup);
+  EXPECT_EQ(site.Answer(Get("/apps/kaptcha.jpg;jsessionid=0123")).status, 200);
+  EXPECT_EQ(site.Answer(Get("/apps/kaptcha.jpg")).contentType, "image/jpeg");
+  Request post = Post("12345674", "AB12C", cookie);
+  post.path = "/apps/agenticod.html";
+  const Response answer = site.Answer(post);
+  EXPECT_NE(answer.body.find("SC EXEMPLU TEST SRL"), std::string::npos);
+  EXPECT_NE(answer.body.find("href=\"/apps/agenticod.html?pagina=domenii\""), std::string::npos);
+  EXPECT_NE(answer.body.find("src=\"/apps/stall.png\""), std::string::npos);
+}
+
+// The moved layout: the captcha lower and further right, named with the session; a grey block
+// below a white gap where it stands in the other layout, and a hidden picture of the same name
+// before the real one.
+TEST(StandinSite, TheMovedLayoutPutsTheCaptchaElsewhere) {
+  standin::Options options;
+  options.moved = true;
+  Site site(options);
+  const Response lookup = site.Answer(Get("/agenticod.html", "domenii"));
+  const std::string id = SessionCookie(lookup).substr(std::string("JSESSIONID=").size());
+  const std::string& page = lookup.body;
+  const std::string picture = "src=\"/kaptcha.jpg;jsessionid=" + id + "\"";
+  EXPECT_EQ(Count(page, picture), 2);
+  const std::string shown = page.substr(page.rfind(picture));
+  const std::string hidden =
+      page.substr(page.find(picture), page.rfind(picture) - page.find(picture));
+  EXPECT_NE(hidden.find("display:none"), std::string::npos);
+  EXPECT_TRUE(shown.find("left:" + std::to_string(standin::kMovedCaptchaLeft) + "px;top:" +
+                         std::to_string(standin::kMovedCaptchaTop) + "px") < shown.find('>'))
+      << shown.substr(0, 200);
+  EXPECT_NE(page.find("left:230px;top:493px;width:204px;height:54px;background:#a0a0a0"),
+            std::string::npos);
+  EXPECT_EQ(standin::LookupPage({}).find("jsessionid"), std::string::npos);
+}
+
 TEST(StandinSessions, ForgetsTheOldestBeyondCapacity) {
   standin::Sessions sessions(2);
   sessions.Create("a", "1");
@@ -245,7 +295,8 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed = standin::ParseOptions(
       {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--answer-fault", "cut", "--lookup-fault=no-content", "--form-target", "_blank"});
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--answer-fault", "cut",
+       "--lookup-fault=no-content", "--form-target", "_blank"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -253,6 +304,8 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.oneForm);
   EXPECT_EQ(parsed.options.delayMs, 250);
   EXPECT_TRUE(parsed.options.stall);
+  EXPECT_EQ(parsed.options.prefix, "/apps/v2");
+  EXPECT_TRUE(parsed.options.moved);
   EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
@@ -261,6 +314,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.error, "");
   EXPECT_EQ(defaults.options.port, 0);
   EXPECT_TRUE(defaults.options.captcha);
+  EXPECT_EQ(defaults.options.prefix, "");
+  EXPECT_FALSE(defaults.options.moved);
+  EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
@@ -275,6 +331,15 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--delay-ms", "-1"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
+                                             {"--prefix"},
+                                             {"--prefix", "apps"},
+                                             {"--prefix", "/apps/"},
+                                             {"--prefix", "/"},
+                                             {"--prefix", "/a/../b"},
+                                             {"--prefix", "/a b"},
+                                             {"--prefix", "/a?b"},
+                                             {"--layout"},
+                                             {"--layout", "sideways"},
                                              {"--answer-fault", "slow"},
                                              {"--lookup-fault"},
                                              {"--form-target="},

@@ -251,15 +251,14 @@ TEST_P(CaptureFailure, PassesTheErrorOnAndFreesTheWorkBitmaps) {
   auto page = NewPage(700, 300);
   page->failOn = c.failOn;
   page->failAt = c.failAt;
-  cairo_surface_t* renderTarget = nullptr;
+  gfx::SurfacePtr renderTarget;
   page->onRender = [&](gfx::Bitmap& target) {
-    if (!renderTarget) renderTarget = cairo_surface_reference(target.Surface());
+    if (!renderTarget) renderTarget.reset(cairo_surface_reference(target.Surface()));
   };
   auto browser = fake::NewBrowser(page);
   EXPECT_THROW(CapturePage(*browser, {700, 300}), dom::Error);
   if (renderTarget) {
-    EXPECT_EQ(cairo_surface_get_reference_count(renderTarget), 1u);
-    cairo_surface_destroy(renderTarget);
+    EXPECT_EQ(cairo_surface_get_reference_count(renderTarget.get()), 1u);
   }
   EXPECT_EQ(page->renders.empty(), c.failOn == "root.scrollWidth");
 }

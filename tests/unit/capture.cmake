@@ -1,14 +1,8 @@
-# The whole-page snapshot and the crops, on a fake page model: pure code, no display.
-add_library(fake_page STATIC ${CMAKE_CURRENT_LIST_DIR}/FakePage.cpp)
-target_include_directories(fake_page PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fake_page PUBLIC platform_dom platform_gfx)
-
+# The whole-page snapshot, its update hold and the crops, on a fake page model: no display.
 add_executable(capture_tests ${CMAKE_CURRENT_LIST_DIR}/WebUtilsTest.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/CaptureLockTest.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/CropTest.cpp)
-target_link_libraries(capture_tests PRIVATE fake_page pelvorik_app GTest::gtest_main)
+# The failure test counts the references to the work bitmaps with cairo itself.
+target_link_libraries(capture_tests PRIVATE fake_page pelvorik_routines PkgConfig::CAIRO
+                                            GTest::gtest_main)
 gtest_discover_tests(capture_tests DISCOVERY_TIMEOUT 60)
-
-# The update lock needs real GTK windows.
-add_executable(capture_lock_tests ${CMAKE_CURRENT_LIST_DIR}/CaptureLockTest.cpp)
-target_link_libraries(capture_lock_tests PRIVATE fake_page pelvorik_app gtk_test_main)
-gtest_discover_tests(capture_lock_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)

@@ -10,9 +10,13 @@
 
 namespace lookup_testing {
 
-// Starts the program for `args` (PELVORIK_HOST must be set); `body` runs once the window is
-// shown, inside the program's loop, and the window is closed when it returns.
-void RunScenario(const std::vector<std::string>& args, const std::function<void(TMainForm&)>& body);
+// Starts the program for `args` with `settings`; `body` runs once the window is shown, inside
+// the program's loop, and the window is closed when it returns.
+void RunScenario(const Settings& settings, const std::vector<std::string>& args,
+                 const std::function<void(TMainForm&)>& body);
+
+// Settings that point the program at `site`, with every other setting at its default.
+Settings SiteSettings(const std::string& site);
 
 // Pumps the loop until `condition` holds; false when `limitMs` ran out first.
 bool WaitFor(const std::function<bool()>& condition, int limitMs);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,14 +14,20 @@ class RawHttpServer {
  public:
   // What the server does with each connection once it has read the request.
   struct Behaviour {
-    enum class Kind { kAnswer, kCloseWithoutAnswer, kStall };
+    enum class Kind { kAnswer, kCloseWithoutAnswer, kStall, kStream };
     Kind kind = Kind::kAnswer;
     std::string response;               // kAnswer: sent as is, then the connection is closed
     std::chrono::milliseconds stall{};  // kStall: silence this long (or until Stop), then close
+    std::int64_t bodyBytes = 0;         // kStream: after `response`, this many bytes (or kEndless)
   };
+  static constexpr std::int64_t kEndless = -1;
   static Behaviour Answer(std::string bytes);
   static Behaviour CloseWithoutAnswer();
   static Behaviour Stall(std::chrono::milliseconds duration);
+  // Sends `head` (status line and headers), then a body of `bodyBytes` bytes as fast as the
+  // client takes them, made on the fly so that no length costs the server memory; kEndless
+  // goes on until the client hangs up or Stop.
+  static Behaviour Stream(std::string head, std::int64_t bodyBytes);
 
   RawHttpServer() = default;
   ~RawHttpServer();
@@ -42,6 +49,7 @@ class RawHttpServer {
   void Serve();
   void Handle(int connection);
   bool WaitForStop(std::chrono::milliseconds duration) const;
+  void Stream(int connection, std::int64_t bodyBytes) const;
 
   Behaviour behaviour_;
   int listener_ = -1;

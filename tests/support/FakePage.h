@@ -1,6 +1,7 @@
-// A page model without an engine, for the snapshot routines: a document whose root element and
-// body scroll over a known page picture and render it as the real control does, keeping a log
-// of every call the routines make.
+// A page model without an engine, for the snapshot routines and the form operations: a document
+// whose root element and body scroll over a known page picture and render it as the real control
+// does, and whose forms hold fields of the three kinds and others; it keeps a log of every call
+// the routines make.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,21 @@ struct Box {
   std::optional<int> pinnedTop;
 };
 
+// One element of a form: its tag as the document gives it ("INPUT", "SELECT", "TEXTAREA" are the
+// field kinds; any other tag is an element of no kind), its name, id and value.
+struct Field {
+  std::u16string tag;
+  std::u16string name;
+  std::u16string id;
+  std::u16string value;
+};
+
+struct Form {
+  std::u16string name;
+  std::vector<Field> fields;
+  int submits = 0;
+};
+
 struct Page {
   // What the page shows; its size is the content size.
   gfx::Bitmap picture;
@@ -41,9 +57,16 @@ struct Page {
   bool hasRoot = true;
   Box root{329, 57};
   Box body{313, 41};
-  GtkWidget* handle = nullptr;
+  // Whether the browser's window is held still now; a hold asked for while `refuseHold` is set
+  // (another holder has the lock) is refused.
+  bool updatesHeld = false;
+  bool refuseHold = false;
   // The elements the document hands out; the browser owns them.
   std::weak_ptr<dom::Object> rootElement, bodyElement;
+
+  // The document's forms, in document order. The log names them "forms.length",
+  // "forms.item 1", "form1.item cod", "form1.submit", "field.tagName", "field.setValue x", ….
+  std::vector<Form> forms;
 
   // Every render fills the viewport with a colour of its own (RenderColour) instead of
   // drawing the picture, so that each tile's extent shows in the result.
@@ -115,7 +138,7 @@ class FakeDocument : public dom::Document {
   }
   std::u16string URL() override { return u"http://127.0.0.1/"; }
   dom::ObjectPtr body() override;
-  dom::ObjectPtr forms() override { return nullptr; }
+  dom::ObjectPtr forms() override;
 
  private:
   std::shared_ptr<Page> page_;
@@ -125,9 +148,9 @@ class FakeBrowser : public dom::Browser {
  public:
   explicit FakeBrowser(std::shared_ptr<Page> page) : page_(std::move(page)) {}
   void Navigate(const std::u16string&) override {}
-  int ReadyState() const override { return 4; }
+  int ReadyState() const override { return dom::kComplete; }
   dom::ObjectPtr Document() override;
-  GtkWidget* Handle() override { return page_->handle; }
+  std::unique_ptr<dom::UpdateHold> HoldUpdates() override;
 
   // The objects the document hands out, the same ones on every call.
   std::shared_ptr<FakeElement> root, body;

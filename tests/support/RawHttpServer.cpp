@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 namespace testing_support {
@@ -49,6 +51,9 @@ RawHttpServer::Behaviour RawHttpServer::CloseWithoutAnswer() {
 }
 RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration) {
   return {Behaviour::Kind::kStall, {}, duration};
+}
+RawHttpServer::Behaviour RawHttpServer::Stream(std::string head, std::int64_t bodyBytes) {
+  return {Behaviour::Kind::kStream, std::move(head), {}, bodyBytes};
 }
 
 RawHttpServer::~RawHttpServer() { Stop(); }
@@ -100,6 +105,23 @@ int RawHttpServer::UnusedPort() {
   return port;
 }
 
+void RawHttpServer::Stream(int connection, std::int64_t bodyBytes) const {
+  const std::string chunk(64 * 1024, 'x');
+  std::int64_t left = bodyBytes;
+  while (bodyBytes == kEndless || left > 0) {
+    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {connection, POLLOUT, 0}};
+    if (poll(fds, 2, kReadTimeoutMs) <= 0 || fds[0].revents || !(fds[1].revents & POLLOUT)) return;
+    const std::size_t size =
+        bodyBytes == kEndless
+            ? chunk.size()
+            : static_cast<std::size_t>(std::min<std::int64_t>(left, chunk.size()));
+    const ssize_t n = send(connection, chunk.data(), size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) return;  // the client hung up
+    left -= n;
+  }
+}
+
 bool RawHttpServer::WaitForStop(std::chrono::milliseconds duration) const {
   pollfd stop{stopPipe_[0], POLLIN, 0};
   return poll(&stop, 1, static_cast<int>(duration.count())) > 0;
@@ -143,6 +165,11 @@ void RawHttpServer::Handle(int connection) {
       break;
     case Behaviour::Kind::kStall:
       WaitForStop(behaviour_.stall);
+      break;
+    case Behaviour::Kind::kStream:
+      SendAll(connection, behaviour_.response);
+      Stream(connection, behaviour_.bodyBytes);
+      shutdown(connection, SHUT_WR);
       break;
   }
 }

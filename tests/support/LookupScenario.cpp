@@ -8,14 +8,20 @@
 
 namespace lookup_testing {
 
-void RunScenario(const std::vector<std::string>& args,
+Settings SiteSettings(const std::string& site) {
+  Settings settings;
+  settings.site = site;
+  return settings;
+}
+
+void RunScenario(const Settings& settings, const std::vector<std::string>& args,
                  const std::function<void(TMainForm&)>& body) {
   std::vector<std::string> storage{"pelvorik"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   sigc::connection start;
-  RunPelvorik(static_cast<int>(argv.size()), argv.data(), [&](TMainForm& form) {
+  RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
     start = Glib::signal_idle().connect([&] {
       body(form);
       form.hide();

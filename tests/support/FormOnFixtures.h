@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,9 +27,9 @@ class FormOnFixtures : public ::testing::Test {
   // start-up wait's report is kept in `startupMessages_`.
   void StartFormWithoutDocument() {
     server_.Stall("/agenticod.html");
-    setenv("PELVORIK_LOAD_TIMEOUT_MS", "200", 1);
-    CreateForm();
-    unsetenv("PELVORIK_LOAD_TIMEOUT_MS");
+    Settings settings = Pointed();
+    settings.loadTimeout = std::chrono::milliseconds(200);
+    CreateForm(settings);
     ASSERT_EQ(form_->WebBrowser1.Document(), nullptr);
     startupMessages_ = std::exchange(messages_, {});
   }
@@ -42,10 +41,16 @@ class FormOnFixtures : public ::testing::Test {
     form_->WebBrowser1.Navigate(dom::ToWide(server_.Url(path)));
     ASSERT_TRUE(WaitComplete()) << path;
   }
-  void CreateForm() {
-    setenv("PELVORIK_HOST", server_.Host().c_str(), 1);
+  // Settings that point the program at the fixture server.
+  Settings Pointed() const {
+    Settings settings;
+    settings.site = server_.Url("");
+    return settings;
+  }
+  void CreateForm() { CreateForm(Pointed()); }
+  void CreateForm(const Settings& settings) {
     ui::SetMessageHook([this](const ui::MessageRecord& m) { messages_.push_back(m); });
-    form_ = std::make_unique<TMainForm>();
+    form_ = std::make_unique<TMainForm>(settings);
   }
   bool WaitComplete() {
     return ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },

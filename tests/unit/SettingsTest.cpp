@@ -1,0 +1,202 @@
+// The settings as data: what is read from an environment, the addresses formed from the site,
+// and the messages for values that cannot be used.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Settings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+Settings Read(const std::map<std::string, std::string>& environment) {
+  return ReadSettings([&](const char* name) -> const char* {
+    const auto it = environment.find(name);
+    return it == environment.end() ? nullptr : it->second.c_str();
+  });
+}
+
+// The message Check raises, or "" when it raises none.
+std::string Fault(const Settings& settings) {
+  try {
+    settings.Check();
+    return "";
+  } catch (const SettingError& error) {
+    return error.what();
+  }
+}
+
+TEST(Settings, DefaultsToTheMinistrysSiteOverHttps) {
+  const Settings settings = Read({});
+  EXPECT_EQ(settings.site, "https://mfinante.gov.ro/apps");
+  EXPECT_EQ(settings.LookupPageUrl(),
+            u"https://mfinante.gov.ro/apps/agenticod.html?pagina=domenii");
+  EXPECT_EQ(settings.CaptchaImageUrl(), "https://mfinante.gov.ro/apps/kaptcha.jpg");
+  EXPECT_EQ(settings.loadTimeout, 30000ms);
+  EXPECT_EQ(settings.submitTimeout, 30000ms);
+  EXPECT_EQ(settings.scriptTimeout, 10000ms);
+  EXPECT_EQ(settings.downloadTimeout, 15000ms);
+  EXPECT_EQ(Fault(settings), "");
+  // An empty value is no value.
+  EXPECT_EQ(Read({{"PELVORIK_SITE", ""}, {"PELVORIK_LOAD_TIMEOUT_MS", ""}}).site, kDefaultSite);
+}
+
+TEST(Settings, FormsTheAddressesFromTheSiteAsWritten) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::u16string lookup;
+    std::string captcha;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{{"PELVORIK_SITE", "http://127.0.0.1:8765"}},
+            u"http://127.0.0.1:8765/agenticod.html?pagina=domenii",
+            "http://127.0.0.1:8765/kaptcha.jpg"},
+           {{{"PELVORIK_SITE", "https://example.test/a/b/"}},
+            u"https://example.test/a/b/agenticod.html?pagina=domenii",
+            "https://example.test/a/b/kaptcha.jpg"},
+           {{{"PELVORIK_SITE", "http://[::1]:8080/apps"}},
+            u"http://[::1]:8080/apps/agenticod.html?pagina=domenii",
+            "http://[::1]:8080/apps/kaptcha.jpg"},
+           // The older setting names the host alone; the whole address wins over it.
+           {{{"PELVORIK_HOST", "Example.test:81"}},
+            u"http://Example.test:81/agenticod.html?pagina=domenii",
+            "http://Example.test:81/kaptcha.jpg"},
+           {{{"PELVORIK_HOST", "bad host"}, {"PELVORIK_SITE", "https://site.test/x"}},
+            u"https://site.test/x/agenticod.html?pagina=domenii",
+            "https://site.test/x/kaptcha.jpg"},
+       }) {
+    const Settings settings = Read(c.environment);
+    SCOPED_TRACE(settings.site);
+    EXPECT_EQ(Fault(settings), "");
+    EXPECT_EQ(settings.LookupPageUrl(), c.lookup);
+    EXPECT_EQ(settings.CaptchaImageUrl(), c.captcha);
+  }
+}
+
+TEST(Settings, TakesTimeLimitsInWholeMilliseconds) {
+  const Settings settings = Read({{"PELVORIK_LOAD_TIMEOUT_MS", "1"},
+                                  {"PELVORIK_SUBMIT_TIMEOUT_MS", "2500"},
+                                  {"PELVORIK_SCRIPT_TIMEOUT_MS", "2147483647"},
+                                  {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "007"}});
+  EXPECT_EQ(Fault(settings), "");
+  EXPECT_EQ(settings.loadTimeout, 1ms);
+  EXPECT_EQ(settings.submitTimeout, 2500ms);
+  EXPECT_EQ(settings.scriptTimeout, 2147483647ms);
+  EXPECT_EQ(settings.downloadTimeout, 7ms);
+}
+
+TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
+  const std::string site = "PELVORIK_SITE cannot be used: ";
+  const std::string host = "PELVORIK_HOST cannot be used: ";
+  const std::string limit =
+      " cannot be used: it must be a positive whole number of milliseconds, at most 2147483647.";
+  struct Case {
+    const char* variable;
+    std::string value;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"PELVORIK_SITE", "ftp://mfinante.gov.ro/apps",
+            site + "its scheme must be http or https."},
+           {"PELVORIK_SITE", "file:///etc", site + "its scheme must be http or https."},
+           {"PELVORIK_SITE", "mfinante.gov.ro/apps",
+            site + "it must start with http:// or https://."},
+           {"PELVORIK_SITE", "https://", site + "it names no host."},
+           {"PELVORIK_SITE", "https:///apps", site + "it names no host."},
+           {"PELVORIK_SITE", "https://:8080/apps", site + "it names no host."},
+           {"PELVORIK_SITE", "https://user:secret@mfinante.gov.ro/apps",
+            site + "it must not hold a user name or password."},
+           {"PELVORIK_SITE", "https://@mfinante.gov.ro",
+            site + "it must not hold a user name or password."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/apps?x=1",
+            site + "it must not hold a query (?) or a fragment (#)."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/apps#top",
+            site + "it must not hold a query (?) or a fragment (#)."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/my apps",
+            site + "it must not hold spaces or control characters."},
+           {"PELVORIK_SITE", " https://mfinante.gov.ro",
+            site + "it must not hold spaces or control characters."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/\tapps",
+            site + "it must not hold spaces or control characters."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/apps\n",
+            site + "it must not hold spaces or control characters."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:0",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:65536/apps",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:99999999999999999999",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:/apps",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:44x3",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:-1",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante,gov.ro", site + "its host is not a valid name."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro\\apps",
+            site + "its host is not a valid name."},
+           {"PELVORIK_SITE", "https://[::1/apps", site + "its host is not a valid name."},
+           {"PELVORIK_SITE", "https://mfinant\xC4\x83.ro",
+            site + "it must be plain ASCII (an international host name in its xn-- form)."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/a/../apps",
+            site + "its path must not hold . or .. segments."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/%2E/apps",
+            site + "its path must not hold . or .. segments."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro/a\\b",
+            site + "its path must not hold the character \\."},
+           {"PELVORIK_HOST", "https://mfinante.gov.ro",
+            host +
+                "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
+                "whole address)."},
+           {"PELVORIK_HOST", "www.mfinante.ro/apps",
+            host +
+                "it names a host with an optional port, no scheme or path (PELVORIK_SITE takes a "
+                "whole address)."},
+           {"PELVORIK_HOST", "user@www.mfinante.ro",
+            host + "it must not hold a user name or password."},
+           {"PELVORIK_HOST", "www.mfinante.ro:70000",
+            host + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_HOST", "www.mfinante.ro?a",
+            host + "it must not hold a query (?) or a fragment (#)."},
+           {"PELVORIK_LOAD_TIMEOUT_MS", "0", std::string("PELVORIK_LOAD_TIMEOUT_MS") + limit},
+           {"PELVORIK_LOAD_TIMEOUT_MS", "-5", std::string("PELVORIK_LOAD_TIMEOUT_MS") + limit},
+           {"PELVORIK_SUBMIT_TIMEOUT_MS", "1.5", std::string("PELVORIK_SUBMIT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SUBMIT_TIMEOUT_MS", "10s", std::string("PELVORIK_SUBMIT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", " 100",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "+100",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "2147483648",
+            std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
+           {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "99999999999999999999999",
+            std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
+       }) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    const Settings settings = Read({{c.variable, c.value}});
+    EXPECT_EQ(Fault(settings), c.message);
+    // An unusable site fails every address formed from it, with the same message.
+    if (std::string(c.variable) == "PELVORIK_SITE") {
+      EXPECT_THROW(settings.LookupPageUrl(), SettingError);
+      EXPECT_THROW(settings.CaptchaImageUrl(), SettingError);
+    }
+  }
+}
+
+TEST(Settings, ReadsEachVariableOnceAndNothingElse) {
+  std::map<std::string, int> asked;
+  ReadSettings([&](const char* name) -> const char* {
+    ++asked[name];
+    return nullptr;
+  });
+  const std::map<std::string, int> expected{{"PELVORIK_SITE", 1},
+                                            {"PELVORIK_HOST", 1},
+                                            {"PELVORIK_LOAD_TIMEOUT_MS", 1},
+                                            {"PELVORIK_SUBMIT_TIMEOUT_MS", 1},
+                                            {"PELVORIK_SCRIPT_TIMEOUT_MS", 1},
+                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1}};
+  EXPECT_EQ(asked, expected);
+}
+
+}  // namespace
