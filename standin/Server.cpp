@@ -80,11 +80,10 @@ void CutShort(SoupServerMessage* message, const Response& response) {
   // No "Connection: close": with it a client may take the early end for the body's end.
   raw += "Content-Length: " + std::to_string(response.body.size()) + "\r\n\r\n";
   raw += response.body.substr(0, response.body.size() / 2);
-  GIOStream* stream = soup_server_message_steal_connection(message);
-  g_output_stream_write_all(g_io_stream_get_output_stream(stream), raw.data(), raw.size(), nullptr,
-                            nullptr, nullptr);
-  g_io_stream_close(stream, nullptr, nullptr);
-  g_object_unref(stream);
+  const own::GObjectPtr<GIOStream> stream(soup_server_message_steal_connection(message));
+  g_output_stream_write_all(g_io_stream_get_output_stream(stream.get()), raw.data(), raw.size(),
+                            nullptr, nullptr, nullptr);
+  g_io_stream_close(stream.get(), nullptr, nullptr);
 }
 
 void OnDelayedFinished(SoupServerMessage*, gpointer data) {

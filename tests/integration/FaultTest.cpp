@@ -17,6 +17,7 @@
 #include "LookupScenario.h"
 #include "WebUtils.h"
 #include "dom/Interfaces.h"
+#include "own/GLib.h"
 #include "ui/Dispatch.h"
 
 using namespace lookup_testing;
@@ -349,7 +350,7 @@ TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
   testing_support::BrowserHarness harness;
   struct Seen {
     int started = 0, destinations = 0;
-    std::vector<WebKitDownload*> downloads;
+    std::vector<own::GObjectPtr<WebKitDownload>> downloads;
   } seen;
   WebKitWebContext* context =
       webkit_web_view_get_context(WEBKIT_WEB_VIEW(harness.browser.Widget().gobj()));
@@ -358,7 +359,7 @@ TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
                        G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
                          auto* seen = static_cast<Seen*>(data);
                          ++seen->started;
-                         seen->downloads.push_back(WEBKIT_DOWNLOAD(g_object_ref(download)));
+                         seen->downloads.push_back(own::GObjectPtr<WebKitDownload>::Ref(download));
                          g_signal_connect(download, "created-destination",
                                           G_CALLBACK(+[](WebKitDownload*, char*, gpointer data) {
                                             ++static_cast<Seen*>(data)->destinations;
@@ -371,10 +372,9 @@ TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
   WaitFor([] { return false; }, 500);
   EXPECT_EQ(seen.started, 1);
   EXPECT_EQ(seen.destinations, 0);
-  for (WebKitDownload* download : seen.downloads) {
-    EXPECT_EQ(webkit_download_get_destination(download), nullptr);
-    g_signal_handlers_disconnect_by_data(download, &seen);
-    g_object_unref(download);
+  for (const auto& download : seen.downloads) {
+    EXPECT_EQ(webkit_download_get_destination(download.get()), nullptr);
+    g_signal_handlers_disconnect_by_data(download.get(), &seen);
   }
   g_signal_handler_disconnect(context, handler);
 }
