@@ -196,6 +196,9 @@ TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
         // The automatic step comes and goes without a second report.
         WaitFor([] { return false; }, 2600);
         EXPECT_FALSE(form.Timer2.Enabled());
+        // Without a page there was nothing to submit; the retry is the way back.
+        EXPECT_FALSE(form.Timer1.Enabled());
+        EXPECT_TRUE(form.NewButton.get_sensitive());
         return;
       }
       ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
