@@ -101,8 +101,7 @@ void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
   const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-  Image2.show();
-  SetClientHeight(kLaidOutClientHeight);
+  ShowResultBox();
   CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
              ResultRegion.H);
   Image2.Repaint();
@@ -117,7 +116,7 @@ void TMainForm::NewButtonClick() {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
     Image2.hide();
-    if (resultShown) SetClientHeight(ClientHeight() - kImage2Height);
+    if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
     const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);

@@ -83,6 +83,9 @@ class TMainForm : public Gtk::Window {
   int ClientWidth() const { return client_.Width(); }
   int ClientHeight() const { return client_.Height(); }
   void SetClientHeight(int height);
+  // Grows the window to show the result box, as far as the monitor's work area lets it; the box
+  // takes the height below the top panel.
+  void ShowResultBox();
 
   // The controls, in creation order.
   ui::PictureBox Image2{ui::PictureMode::StretchProportional};

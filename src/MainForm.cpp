@@ -2,6 +2,7 @@
 #include <gtkmm/cssprovider.h>
 #include <pangomm/fontmap.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Main.h"
@@ -11,6 +12,7 @@
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
+#include "ui/WorkArea.h"
 
 namespace {
 
@@ -23,7 +25,10 @@ button { min-height: 0; min-width: 0; padding: 0 2px; }
 entry { min-height: 0; padding: 0 3px; }
 #Panel1 { background-color: #ffffff; }
 #Panel2 { background-color: @theme_bg_color; border: 1px solid; border-color: #ffffff #a0a0a0 #a0a0a0 #ffffff; }
-#kaptcha, #CIF { font-size: 16px; background: rgb(229, 229, 229); }
+/* A narrow face with a 16-pixel cell and a classic edit's frame: five captcha characters fit the
+   43-pixel field whole. */
+#kaptcha, #CIF { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;
+    font-size: 14px; background: rgb(229, 229, 229); border-width: 1px; padding: 0 1px; }
 #Help { font-size: 16px; font-weight: bold; }
 #Help.webdings { font-family: "Webdings"; }
 )CSS";
@@ -152,6 +157,15 @@ void TMainForm::SetClientHeight(int height) {
   resize(kClientWidth, height);
 }
 
+void TMainForm::ShowResultBox() {
+  const int top = kLaidOutClientHeight - kImage2Height;
+  // The top panel stays whole even on a screen too short for it.
+  const int height = std::max(top, ui::FitClientHeight(*this, kLaidOutClientHeight));
+  client_.Replace(Image2, {0, top, kClientWidth, std::max(0, height - top)});
+  Image2.show();
+  SetClientHeight(height);
+}
+
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
                                const std::string& what, std::uint64_t since) {
   const auto failure = [&] { return WebBrowser1.FailureSince(since); };
@@ -195,4 +209,6 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
   CIF.set_text(FInitialCIF);
   Timer2.SetEnabled(true);
+  // On a screen narrower than the laid-out position allows, the window moves in.
+  ui::FitClientHeight(*this, ClientHeight());
 }

@@ -48,7 +48,7 @@ std::optional<Fault> ParseFault(std::string_view text) {
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
-         "                        [--layout usual|moved]\n"
+         "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME]\n"
          "FAULT: no-content, attachment, stall or cut\n";
@@ -109,6 +109,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!flag(options.oneForm, true)) return fail("--one-form takes no value");
     } else if (arg == "--stall") {
       if (!flag(options.stall, true)) return fail("--stall takes no value");
+    } else if (arg == "--print-posts") {
+      if (!flag(options.printPosts, true)) return fail("--print-posts takes no value");
     } else if (arg == "--answer-fault" || arg == "--lookup-fault") {
       const auto text = value();
       const auto fault = text ? ParseFault(*text) : std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
   std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in
                             // the place the fixed band expects it
+  bool printPosts = false;  // every form posted is printed on stdout, as it arrived
   Fault answerFault = Fault::None;  // how the answer to a submission fails
   Fault lookupFault = Fault::None;  // how the lookup page fails
   std::string formTarget;           // the lookup form's target (as "_blank"); empty: none

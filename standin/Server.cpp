@@ -17,6 +17,7 @@ namespace {
 struct ServerState {
   Site site;
   int delayMs;
+  bool printPosts;
 };
 
 // An answer held back for a while. The client may go away first: then libsoup finishes the
@@ -57,6 +58,16 @@ Request ReadRequest(SoupServerMessage* message, const char* path, GHashTable* qu
     request.form = ToMap(form.get());
   }
   return request;
+}
+
+// One line: "POST", the path and the body still form-encoded (which keeps it on one line).
+void PrintPost(SoupServerMessage* message, const char* path) {
+  const own::GBytesPtr body(
+      soup_message_body_flatten(soup_server_message_get_request_body(message)));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
+  std::printf("POST %s %.*s\n", path, static_cast<int>(size), data ? data : "");
+  std::fflush(stdout);
 }
 
 void WriteResponse(SoupServerMessage* message, const Response& response) {
@@ -108,7 +119,9 @@ void Delay(SoupServerMessage* message, int delayMs) {
 void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query,
             gpointer data) {
   auto* state = static_cast<ServerState*>(data);
-  const Response response = state->site.Answer(ReadRequest(message, path, query));
+  const Request request = ReadRequest(message, path, query);
+  if (state->printPosts && request.method == "POST") PrintPost(message, path);
+  const Response response = state->site.Answer(request);
   if (response.stall) {
     // Paused for good; libsoup drops the message when the client disconnects.
     soup_server_message_pause(message);
@@ -127,7 +140,7 @@ gboolean OnStopSignal(gpointer loop) {
 }  // namespace
 
 int Serve(const Options& options) {
-  ServerState state{Site(options), options.delayMs};
+  ServerState state{Site(options), options.delayMs, options.printPosts};
   const own::GObjectPtr<SoupServer> owned(
       SOUP_SERVER(soup_server_new("server-header", "pelvorik-standin ", nullptr)));
   SoupServer* const server = owned.get();

@@ -10,6 +10,13 @@ void Layout::Place(Gtk::Widget& child, Rect rect) {
   put(child, rect.left, rect.top);
 }
 
+void Layout::Replace(Gtk::Widget& child, Rect rect) {
+  for (auto& placed : children_)
+    if (placed.widget == &child) placed.rect = rect;
+  child.set_size_request(rect.width, rect.height);
+  move(child, rect.left, rect.top);
+}
+
 void Layout::SetSize(int width, int height) {
   width_ = width;
   height_ = height;

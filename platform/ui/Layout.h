@@ -16,6 +16,8 @@ class Layout : public Gtk::Fixed {
  public:
   Layout(int width, int height);
   void Place(Gtk::Widget& child, Rect rect);
+  // Gives a placed child a new rectangle.
+  void Replace(Gtk::Widget& child, Rect rect);
   void SetSize(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }

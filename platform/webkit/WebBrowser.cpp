@@ -9,6 +9,7 @@
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
 #include "webkit/FindDialog.h"
+#include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
@@ -130,6 +131,8 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
+  // Snapshots, the captcha band and the result region are positions in page pixels.
+  KeepLayoutAtScreenPixels(core_->view.get());
 }
 
 WebBrowser::~WebBrowser() {

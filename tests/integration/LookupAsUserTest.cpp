@@ -4,15 +4,15 @@
 #include <gtkmm/offscreenwindow.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
-#include "Main.h"
-#include "WebUtils.h"
 #include "XDisplay.h"
 #include "dom/Interfaces.h"
 #include "jpeg/Jpeg.h"
 #include "net/HttpGet.h"
+#include "ui/PictureBox.h"
 
 using namespace testing_support;
 
@@ -38,8 +38,8 @@ ScreenPixels ServedCaptcha(const std::string& host) {
   return pixels;
 }
 
-// The answer page for `cif` rendered here by the same engine, its region cut and shown in a
-// result box of the window's size, read back as the screen would show it.
+// The answer page for `cif` as the same engine draws the whole document here, its region cut
+// and shown in a result box of the window's size, read back as the screen would show it.
 ScreenPixels ExpectedResult(const std::string& host, const std::string& cif) {
   BrowserHarness harness;
   EXPECT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
@@ -50,8 +50,7 @@ ScreenPixels ExpectedResult(const std::string& host, const std::string& cif) {
   form->submit();
   EXPECT_TRUE(harness.WaitComplete());
   ui::PictureBox box(ui::PictureMode::StretchProportional);
-  CropBitmap(CapturePageScaled(harness.browser, 1.0), box.Picture(), ResultRegion.X, ResultRegion.Y,
-             ResultRegion.W, ResultRegion.H);
+  box.Picture() = RegionOf(harness.browser.SnapshotDocument(), 220, 200, 555, 700);
   Gtk::OffscreenWindow offscreen;
   box.set_size_request(552, 700);
   offscreen.add(box);
@@ -100,12 +99,23 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   XDisplay display;
   const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
   ASSERT_TRUE(window);
-  const ScreenPixels initialCif = display.Grab(window.x + 256, window.y + 36, 99, 24);
+  const auto grabCif = [&] { return display.Grab(window.x + 256, window.y + 36, 99, 24); };
 
   // The captcha appears in its box as the site drew it.
   const ScreenPixels captcha = ServedCaptcha(host + "/apps");
   ASSERT_TRUE(WaitForScreen(
       [&] { return display.Grab(window.x + 6, window.y + 6, 204, 54).rgb == captcha.rgb; }, 8000));
+  // The field is read only now: a window just mapped may not have painted it yet. By now the
+  // captcha step has moved the focus to the captcha field, as it does again after the retry,
+  // so both readings show the field without its cursor; two equal readings in a row say the
+  // paint has settled.
+  ScreenPixels initialCif = grabCif();
+  ASSERT_TRUE(WaitForScreen(
+      [&] {
+        const ScreenPixels previous = std::exchange(initialCif, grabCif());
+        return previous.rgb == initialCif.rgb;
+      },
+      3000));
 
   // Another code typed over the one from the command line, then the captcha.
   ClickAt(window, 256 + 50, 36 + 12);
@@ -124,9 +134,7 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   ClickAt(window, 360 + 56, 33 + 13);
   ASSERT_TRUE(WaitForScreen([&] { return display.Geometry(window.id).height == 66; }, 10000));
   // The command-line code is back in its field.
-  EXPECT_TRUE(WaitForScreen(
-      [&] { return display.Grab(window.x + 256, window.y + 36, 99, 24).rgb == initialCif.rgb; },
-      3000));
+  EXPECT_TRUE(WaitForScreen([&] { return grabCif().rgb == initialCif.rgb; }, 3000));
   display.Close(window.id);
   EXPECT_EQ(program.Wait(10000), 0);
 }

@@ -1,10 +1,12 @@
-// The workflow on pages the stand-in cannot make: steps arriving inside waits, a step that
-// fails at every tick, and documents that are not HTML.
+// The workflow on pages the stand-in cannot make: steps arriving inside waits, steps that fail
+// at a tick, loads held back, and documents that are not HTML or run no scripts.
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 
 #include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "dom/Strings.h"
+#include "ui/MessagePump.h"
 
 using namespace lookup_testing;
 using testing_support::FixtureServer;
@@ -15,6 +17,26 @@ const char* const kLookupWithoutCaptcha =
     "<!DOCTYPE html><html><body><form name='search'></form>"
     "<form name='codfiscalForm' method='post' action='/answer.html'><input name='cod'></form>"
     "</body></html>";
+// The lookup page with a picture that the server never sends: the page becomes interactive,
+// but its load never finishes.
+const char* const kLookupWithHeldPicture =
+    "<!DOCTYPE html><html><body><img src='/held.png' width='20' height='20'>"
+    "<form name='search'></form>"
+    "<form name='codfiscalForm' method='post' action='/answer.html'><input name='cod'></form>"
+    "</body></html>";
+// An answer page whose script thread stays busy, waiting in synchronous requests, until
+// /release answers "go"; every call into the page meanwhile runs out of time.
+const char* const kAnswerBusyUntilReleased =
+    "<!DOCTYPE html><html><body><p>answer</p><script>"
+    "addEventListener('load', () => setTimeout(() => {"
+    "  for (;;) {"
+    "    const request = new XMLHttpRequest();"
+    "    request.open('GET', '/release', false);"
+    "    request.send();"
+    "    if (request.responseText === 'go') break;"
+    "  }"
+    "}, 0));"
+    "</script></body></html>";
 const char* const kAnswer = "<!DOCTYPE html><html><body><p>answer</p></body></html>";
 const char* const kSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='50' "
@@ -74,6 +96,84 @@ TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
   });
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
+}
+
+// A result step that fails at a tick stays armed: the next tick tries it again, and only the
+// first failure is reported.
+TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
+  server.Add("/agenticod.html", kLookupWithoutCaptcha);
+  server.Add("/answer.html", kAnswerBusyUntilReleased);
+  server.Add("/release", "wait", "text/plain");
+  server.Delay("/release", 50);
+  settings.scriptTimeout = std::chrono::milliseconds(300);
+  RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
+    int ticks = 0;
+    form.Timer1.OnTimer = [&ticks, step = form.Timer1.OnTimer] {
+      ++ticks;
+      step();
+    };
+    // The fiscal code from the command line is submitted by itself: no captcha field.
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }, 10000));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }, 6000)) << "the result step was not retried";
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(form.NewButton.get_sensitive());
+    EXPECT_FALSE(form.Image2.get_visible());
+
+    server.Add("/release", "go", "text/plain");
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  });
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
+  EXPECT_EQ(server.Posts().size(), 1u);
+}
+
+// The window starts once the lookup page is interactive, even though its load cannot finish
+// within the load limit.
+TEST_F(Edge, ALookupPageInteractiveWhileAPictureIsHeldBackStartsNormally) {
+  server.Add("/agenticod.html", kLookupWithHeldPicture);
+  server.Stall("/held.png");
+  settings.loadTimeout = std::chrono::milliseconds(1500);
+  RunScenario(settings, {}, [&](TMainForm& form) {
+    EXPECT_EQ(form.WebBrowser1.ReadyState(), 3);
+    EXPECT_EQ(form.ClientHeight(), 66);
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_EQ(form.WebBrowser1.ReadyState(), 3);
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// A handler that waits while the retry waits (a tick's step calling into the page) handles the
+// browser's reports in its own loop: the retry's wait, on a page that runs no scripts of its
+// own, then sees the ready state go from loading straight to complete. It ends all the same,
+// and the lookup starts again.
+TEST_F(Edge, ARetryOntoAPageThatRunsNoScriptsEndsItsWait) {
+  server.Add("/agenticod.html", kLookupWithoutCaptcha);
+  RunScenario(settings, {}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+    ASSERT_TRUE(form.Verifica.get_sensitive());
+    int stateBefore = -1;
+    // Due at once: it runs as the retry's wait begins, just after the navigation started.
+    Glib::signal_timeout().connect_once(
+        [&] {
+          stateBefore = form.WebBrowser1.ReadyState();
+          ui::PumpUntil([&] { return form.WebBrowser1.ReadyState() == 4; },
+                        std::chrono::milliseconds(5000));
+        },
+        0);
+    form.GetSettings().loadTimeout = std::chrono::milliseconds(4000);
+    form.NewButton.set_sensitive(true);
+    Click(form.NewButton);
+    EXPECT_EQ(stateBefore, 1);
+    EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
+    EXPECT_TRUE(form.CIF.get_sensitive());
+    EXPECT_FALSE(form.NewButton.get_sensitive());
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+  });
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {

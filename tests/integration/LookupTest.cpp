@@ -2,6 +2,7 @@
 // and the retry, the automatic submission, the lamps, the help and the waits' limits.
 #include <gtest/gtest.h>
 
+#include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
 #include "Settings.h"
@@ -12,6 +13,7 @@
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
+using testing_support::RegionOf;
 
 namespace {
 
@@ -29,6 +31,10 @@ class Standin {
   }
   const std::string& Host() const { return host_; }
   Settings settings;
+  // The next line the stand-in printed, waiting up to `limitMs`; empty when none came.
+  std::string NextLine(int limitMs) { return process_.ReadLine(limitMs); }
+  // What it printed and was not read yet.
+  std::string Unread() { return process_.ReadAvailable(); }
 
  private:
   static std::vector<std::string> Args(std::vector<std::string> options,
@@ -93,7 +99,7 @@ void ExpectHelpChangesNothing(TMainForm& form, Messages& messages) {
 }
 
 TEST(Lookup, CaptchaSubmissionResultAndRetry) {
-  Standin site({"--captcha-code", kCode});
+  Standin site({"--captcha-code", kCode, "--print-posts"});
   Messages messages;
   RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
     ExpectHelpChangesNothing(form, messages);
@@ -116,15 +122,19 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     EXPECT_FALSE(form.CIF.get_sensitive());
     EXPECT_EQ(form.WebBrowser1.ReadyState(), 4);
     EXPECT_EQ(DocumentUrl(form), AnswerUrl(site.settings));
+    // The form went as the site expects it, each value in its own field.
+    EXPECT_EQ(site.NextLine(2000), "POST /agenticod.html cod=" + kCif + "&captcha=" + kCode);
     EXPECT_TRUE(WaitFor([&] { return form.Shape2.get_visible(); }, 1500));
 
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
     EXPECT_TRUE(form.Image2.get_visible());
     EXPECT_EQ(form.ClientHeight(), 766);
     EXPECT_TRUE(WaitFor([&] { return form.get_allocated_height() == 766; }, 1000));
-    gfx::Bitmap expected;
-    CropBitmap(CapturePageScaled(form.WebBrowser1, 1.0), expected, 220, 200, 555, 700);
-    EXPECT_TRUE(SamePicture(form.Image2.Picture(), expected));
+    // The result box shows the page as the engine itself draws the whole document.
+    const gfx::Bitmap page = form.WebBrowser1.SnapshotDocument();
+    EXPECT_GT(page.Width(), 220);
+    EXPECT_GT(page.Height(), 200);
+    EXPECT_TRUE(SamePicture(form.Image2.Picture(), RegionOf(page, 220, 200, 555, 700)));
     ExpectHelpChangesNothing(form, messages);
 
     form.CIF.set_text("999");
@@ -141,6 +151,7 @@ TEST(Lookup, CaptchaSubmissionResultAndRetry) {
     // A retry never submits by itself.
     EXPECT_EQ(DocumentUrl(form), site.settings.LookupPageUrl());
   });
+  EXPECT_EQ(site.Unread(), "");
   EXPECT_EQ(messages.shown.size(), 3u);
 }
 

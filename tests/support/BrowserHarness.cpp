@@ -1,5 +1,8 @@
 #include "BrowserHarness.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "dom/Strings.h"
 #include "ui/MessagePump.h"
 
@@ -29,6 +32,19 @@ bool BrowserHarness::WaitComplete(int limitMs) {
 
 void PumpFor(int ms) {
   ui::PumpUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+gfx::Bitmap RegionOf(const gfx::Bitmap& picture, int x, int y, int width, int height) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(3 * static_cast<std::size_t>(width) * height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const gfx::Color c = picture.Pixel(x + column, y + row);
+      rgb.insert(rgb.end(),
+                 {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8 & 0xFF),
+                  static_cast<std::uint8_t>(c >> 16 & 0xFF)});
+    }
+  return gfx::FromRgb(width, height, rgb.data(), 3 * static_cast<std::size_t>(width));
 }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gfx/Bitmap.h"
 #include "ui/Layout.h"
 #include "webkit/WebBrowser.h"
 
@@ -30,5 +31,9 @@ class BrowserHarness {
 
 // Pumps the main loop for about `ms` milliseconds.
 void PumpFor(int ms);
+
+// The `width` x `height` rectangle of `picture` at (x, y), white past its edges: a cut made
+// pixel by pixel, without the program's routines, for the pictures that tests expect.
+gfx::Bitmap RegionOf(const gfx::Bitmap& picture, int x, int y, int width, int height);
 
 }  // namespace testing_support

@@ -55,7 +55,8 @@ bool Mapped(Display* display, Window window) {
 
 }  // namespace
 
-XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
+XDisplay::XDisplay(const std::string& name)
+    : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
   if (!display_) throw std::runtime_error("no X display");
   if (ownDisplays.empty()) previousHandler = XSetErrorHandler(OnXError);
   ownDisplays.push_back(display_);

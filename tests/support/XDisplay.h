@@ -26,7 +26,8 @@ struct ScreenPixels {
 // then fails quietly, never ending the test process with an X error.
 class XDisplay {
  public:
-  XDisplay();
+  // The display named, or the one in DISPLAY.
+  explicit XDisplay(const std::string& name = "");
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;

@@ -295,8 +295,8 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed = standin::ParseOptions(
       {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--answer-fault", "cut",
-       "--lookup-fault=no-content", "--form-target", "_blank"});
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
+       "cut", "--lookup-fault=no-content", "--form-target", "_blank"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -306,6 +306,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(parsed.options.stall);
   EXPECT_EQ(parsed.options.prefix, "/apps/v2");
   EXPECT_TRUE(parsed.options.moved);
+  EXPECT_TRUE(parsed.options.printPosts);
   EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
@@ -317,6 +318,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.prefix, "");
   EXPECT_FALSE(defaults.options.moved);
   EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
+  EXPECT_FALSE(defaults.options.printPosts);
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
@@ -340,6 +342,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--prefix", "/a?b"},
                                              {"--layout"},
                                              {"--layout", "sideways"},
+                                             {"--print-posts=yes"},
                                              {"--answer-fault", "slow"},
                                              {"--lookup-fault"},
                                              {"--form-target="},

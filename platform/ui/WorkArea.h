@@ -1,0 +1,14 @@
+// Fitting a window into its monitor's work area: the screen less the desktop's panels and docks.
+#pragma once
+
+#include <gtkmm/window.h>
+
+namespace ui {
+
+// The client height, at most `wanted`, with which the window lies wholly inside its monitor's
+// work area. Where the program may place its windows (X11) the window is first moved up, never
+// above the work area's top, so that it shrinks only when even that leaves too little room; it
+// is also moved left when it juts out on the right.
+int FitClientHeight(Gtk::Window& window, int wanted);
+
+}  // namespace ui

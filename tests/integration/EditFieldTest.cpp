@@ -1,0 +1,115 @@
+// The edit fields show what is typed: five captcha characters and a ten-digit fiscal code, typed
+// into the window's fields, are drawn whole, inside a frame no wider than a classic edit's.
+#include <cairo.h>
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BrowserHarness.h"
+#include "FixtureServer.h"
+#include "Main.h"
+#include "Program.h"
+
+namespace {
+
+// The field as drawn, one RGB value a pixel.
+std::vector<std::uint32_t> Draw(Gtk::Entry& entry) {
+  const int width = entry.get_allocated_width(), height = entry.get_allocated_height();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  gtk_widget_draw(GTK_WIDGET(entry.gobj()), cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+struct Typed {
+  int drawnWidth = 0;    // columns that the typed text changed, from the first to the last
+  int textWidth = 0;     // the ink width of the whole text in the field's own font
+  int firstColumn = -1;  // where its ink begins in the field
+};
+
+// Types `text` into the field a character at a time, as the keyboard does, moves the focus away
+// (so that no cursor is drawn) and compares the field with and without the text.
+Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text) {
+  entry.set_text("");
+  entry.grab_focus();
+  for (char c : text)
+    g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
+  testing_support::PumpFor(100);
+  form.bCropKaptcha.grab_focus();
+  testing_support::PumpFor(100);
+  const auto with = Draw(entry);
+  const std::string typed = entry.get_text();
+  entry.set_text("");
+  testing_support::PumpFor(50);
+  const auto without = Draw(entry);
+  entry.set_text(typed);
+
+  Typed measured;
+  const int width = entry.get_allocated_width();
+  int last = -1;
+  for (std::size_t i = 0; i < with.size(); ++i)
+    if (with[i] != without[i]) {
+      const int x = static_cast<int>(i % width);
+      measured.firstColumn = measured.firstColumn < 0 ? x : std::min(measured.firstColumn, x);
+      last = std::max(last, x);
+    }
+  if (last >= 0) measured.drawnWidth = last - measured.firstColumn + 1;
+  Pango::Rectangle ink, logical;
+  entry.create_pango_layout(text)->get_pixel_extents(ink, logical);
+  measured.textWidth = ink.get_width();
+  return measured;
+}
+
+TEST(EditFields, ShowWhatIsTypedWhole) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
+  Settings settings;
+  settings.site = server.Url("");
+  struct Case {
+    Gtk::Entry TMainForm::*field;
+    const char* text;
+  };
+  const Case cases[] = {{&TMainForm::kaptcha, "AB12C"},
+                        {&TMainForm::kaptcha, "K7P4Q"},
+                        {&TMainForm::CIF, "1234567890"}};
+  std::vector<char*> argv{const_cast<char*>("pelvorik")};
+  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
+    Glib::signal_timeout().connect_once(
+        [&] {
+          for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            Gtk::Entry& entry = form.*c.field;
+            auto style = entry.get_style_context();
+            const Gtk::Border border = style->get_border(style->get_state());
+            const Gtk::Border padding = style->get_padding(style->get_state());
+            EXPECT_LE(border.get_left() + padding.get_left(), 2);
+            EXPECT_LE(border.get_right() + padding.get_right(), 2);
+
+            const Typed typed = TypeAndMeasure(form, entry, c.text);
+            EXPECT_EQ(entry.get_text(), c.text);
+            // Every column of the text's ink is drawn, none of it on the frame.
+            EXPECT_EQ(typed.drawnWidth, typed.textWidth);
+            EXPECT_GE(typed.firstColumn, border.get_left() + padding.get_left());
+            EXPECT_LE(typed.firstColumn + typed.drawnWidth,
+                      entry.get_allocated_width() - border.get_right() - padding.get_right());
+          }
+          form.hide();
+        },
+        300);
+  });
+}
+
+}  // namespace
