@@ -104,7 +104,7 @@ void ExpectTheCaptchaComesBack(TMainForm& form) {
   EXPECT_TRUE(form.CIF.get_sensitive());
 }
 
-// The faults the issue of a lookup can meet, one run each. `message` is what the user reads;
+// The faults a lookup can meet, one run each. `message` is what the user reads;
 // where the cause is the engine's own wording only the part before it is fixed.
 struct Fault {
   const char* name;
