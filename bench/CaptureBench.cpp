@@ -113,10 +113,9 @@ void Measure(const char* name, const std::string& html) {
   const int columns = (width - 329 + 324) / 325 + 1, rows = (height - 57 + 52) / 53 + 1;
 
   std::printf(
-      "%s page %dx%d: capture %.1f ms, full-document render %.1f ms, ratio %.2f\n"
-      "  %d renders (%d columns x %d rows), %.0f script calls and %.1f ms of this process's CPU "
-      "a capture\n"
-      "  one viewport render %.2f ms, one scroll write %.2f ms, one position read %.2f ms\n",
+      "%s page %dx%d: capture %.1f ms, full-document render %.1f ms, ratio %.2f; %d renders "
+      "(%d x %d), %.0f script calls, %.1f ms CPU here a capture; viewport render %.2f ms, scroll "
+      "write %.2f ms, position read %.2f ms\n",
       name, width, height, capture, document, capture / document, columns * rows, columns, rows,
       callsPerCapture, cpuPerCapture, renderMs, writeMs, readMs);
 }

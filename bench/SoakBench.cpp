@@ -25,8 +25,8 @@ struct Pss {
 
 Pss Measure() {
   long engineKb = 0;
-  for (int pid : testing_support::Descendants(getpid())) engineKb += testing_support::PssKb(pid);
-  return {testing_support::PssKb(getpid()) / 1024.0, engineKb / 1024.0};
+  for (int pid : bench::Descendants(getpid())) engineKb += bench::MemoryOf(pid).proportionalKb;
+  return {bench::MemoryOf(getpid()).proportionalKb / 1024.0, engineKb / 1024.0};
 }
 
 }  // namespace

@@ -1,58 +1,20 @@
 // Time from process start to the window on screen, against the stand-in site, and the peak
 // memory of the program and of the engine's processes it started. Run under xvfb-run -a.
-#include <dirent.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProcessTree.h"
 #include "XDisplay.h"
 
 using namespace testing_support;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long StatusKb(int pid, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  return 0;
-}
-
-int ParentOf(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 2));
-  std::string state;
-  int parent = 0;
-  rest >> state >> parent;
-  return parent;
-}
-
-// Every process below `root`, at any depth (the engine starts its helpers through a launcher).
-std::vector<int> Descendants(int root) {
-  std::vector<std::pair<int, int>> all;
-  if (DIR* proc = opendir("/proc")) {
-    while (dirent* entry = readdir(proc))
-      if (int pid = std::atoi(entry->d_name); pid > 0) all.emplace_back(pid, ParentOf(pid));
-    closedir(proc);
-  }
-  std::vector<int> found{root};
-  for (std::size_t i = 0; i < found.size(); ++i)
-    for (const auto& [pid, parent] : all)
-      if (parent == found[i]) found.push_back(pid);
-  found.erase(found.begin());
-  return found;
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -75,8 +37,8 @@ int main() {
     // Let the first captcha step run, so the peak covers a snapshot too.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     long engineKb = 0;
-    for (int pid : Descendants(program.Pid())) engineKb += StatusKb(pid, "VmHWM");
-    programMb.push_back(StatusKb(program.Pid(), "VmHWM") / 1024.0);
+    for (int pid : bench::Descendants(program.Pid())) engineKb += bench::StatusKb(pid, "VmHWM");
+    programMb.push_back(bench::StatusKb(program.Pid(), "VmHWM") / 1024.0);
     engineMb.push_back(engineKb / 1024.0);
     display.Close(window.id);
     program.Wait(10000);

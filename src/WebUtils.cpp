@@ -1,7 +1,9 @@
 #include "WebUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -30,39 +32,84 @@ std::int32_t NextPosition(std::int32_t position, std::int32_t client) {
   return 0;
 }
 
+// The pipeline of an element that offers none: each write (with its read-back) and each render
+// is carried out when sent, and its answer kept until taken, so the calls reach the element in
+// the order the tiling sends them.
+class ImmediatePipeline : public dom::ScrollPipeline {
+ public:
+  ImmediatePipeline(dom::Element2& element, dom::ElementRender& render)
+      : element_(element), render_(render) {}
+  bool Offers(dom::Iid iid) const override { return iid == dom::Iid::ScrollPipeline; }
+  void SendScrollLeft(std::int32_t x) override {
+    element_.setScrollLeft(x);
+    positions_.push_back(element_.scrollLeft());
+  }
+  void SendScrollTop(std::int32_t y) override {
+    element_.setScrollTop(y);
+    positions_.push_back(element_.scrollTop());
+  }
+  std::int32_t TakePosition() override { return Take(positions_); }
+  void SendDraw(gfx::Bitmap& target) override { draws_.push_back(render_.DrawToDC(target)); }
+  dom::HRESULT TakeDraw() override { return Take(draws_); }
+
+ private:
+  template <class T>
+  static T Take(std::deque<T>& answers) {
+    const T answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  dom::Element2& element_;
+  dom::ElementRender& render_;
+  std::deque<std::int32_t> positions_;
+  std::deque<dom::HRESULT> draws_;
+};
+
 // Scrolls the element over its whole scroll area, columns right to left and rows bottom to top,
 // and copies each rendering's tile from (2, 2) of `render0` to its place in `page`.
 // The passes of a direction end at position 0 (or below it, should an element read back a
 // negative position), and also when the element does not take a position below the previous
 // one (a page that pins its scroll position), so that no page can keep the capture going
 // forever. An element that clamps as it should never meets that second test.
-void Tile(dom::Element2& element, dom::ElementRender& render, gfx::Bitmap& render0,
+// Each render goes to the page together with the next scroll write, which depends only on the
+// position already read back, so the page moves on while this side copies the tile; a render is
+// asked for only once its position has been read back and checked.
+void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& render0,
           gfx::Bitmap& page) {
   const std::int32_t cw = element.clientWidth();
   const std::int32_t ch = element.clientHeight();
+  render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
   std::int32_t x = element.scrollWidth();
   std::int32_t r = -1;
+  pipeline.SendScrollLeft(x);
   for (;;) {
-    element.setScrollLeft(x);
-    x = element.scrollLeft();
+    x = pipeline.TakePosition();
     if (r != -1 && x >= r) break;
     if (r == -1) r = x + cw;
+    bool nextColumnSent = false;
     std::int32_t y = element.scrollHeight();
     std::int32_t b = -1;
+    pipeline.SendScrollTop(y);
     for (;;) {
-      element.setScrollTop(y);
-      y = element.scrollTop();
+      y = pipeline.TakePosition();
       if (b != -1 && y >= b) break;
       if (b == -1) b = y + ch;
-      if (render.DrawToDC(render0) == dom::S_OK)
+      pipeline.SendDraw(render0);
+      const bool lastRow = y <= 0;
+      if (!lastRow) {
+        pipeline.SendScrollTop(NextPosition(y, ch));
+      } else if (x > 0) {
+        pipeline.SendScrollLeft(NextPosition(x, cw));
+        nextColumnSent = true;
+      }
+      if (pipeline.TakeDraw() == dom::S_OK)
         gfx::BitBlt(page, x, y, r - x, b - y, render0, kRenderOffset, kRenderOffset);
-      if (y <= 0) break;
+      if (lastRow) break;
       b = y;
-      y = NextPosition(y, ch);
     }
     if (x <= 0) break;
     r = x;
-    x = NextPosition(x, cw);
+    if (!nextColumnSent) pipeline.SendScrollLeft(NextPosition(x, cw));
   }
 }
 
@@ -109,29 +156,36 @@ gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor) {
 }
 
 gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size) {
-  gfx::Bitmap snapshot;
-  snapshot.SetWidth(Size.X);
-  snapshot.SetHeight(Size.Y);
+  const auto white = [&] {
+    gfx::Bitmap snapshot;
+    snapshot.SetSize(Size.X, Size.Y);
+    return snapshot;
+  };
   // Keeps the browser window from repainting while the page is scrolled through; without a
   // hold (another holder has the lock) the capture goes on all the same.
   const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
 
   std::shared_ptr<dom::Element2> element;
-  if (dom::Failed(GetScrollElement(Browser, element))) return snapshot;
+  if (dom::Failed(GetScrollElement(Browser, element))) return white();
   std::shared_ptr<dom::ElementRender> render;
-  if (dom::Failed(dom::QueryInterface<dom::ElementRender>(element, render))) return snapshot;
+  if (dom::Failed(dom::QueryInterface<dom::ElementRender>(element, render))) return white();
 
-  // Locals, so that they are freed also when an exception leaves the tiling. The render draws
-  // the viewport at (2, 2): a bitmap of the bare scroll size would cut off the last 2 columns
-  // and rows of a page that is no larger than the viewport.
+  // Locals, so that they are freed also when an exception leaves the tiling. Work bitmap 0
+  // gets its size once the viewport's is known: only its corner of the viewport's size at
+  // (2, 2) is ever drawn and read.
   gfx::Bitmap render0;
-  render0.SetWidth(element->scrollWidth() + kRenderOffset);
-  render0.SetHeight(element->scrollHeight() + kRenderOffset);
   gfx::Bitmap page;
-  page.SetWidth(element->scrollWidth());
-  page.SetHeight(element->scrollHeight());
+  const std::int32_t width = element->scrollWidth();
+  page.SetSize(width, element->scrollHeight());
   render->SetDocumentPrinter(u"Bitmap", render0);
-  Tile(*element, *render, render0, page);
+  std::shared_ptr<dom::ScrollPipeline> pipeline;
+  if (dom::Failed(dom::QueryInterface(element, pipeline)))
+    pipeline = std::make_shared<ImmediatePipeline>(*element, *render);
+  Tile(*element, *pipeline, render0, page);
+  // At the factor 1.0 that the callers use, the copy would be pixel for pixel: the page's
+  // bitmap is the snapshot.
+  if (page.Width() == Size.X && page.Height() == Size.Y) return page;
+  gfx::Bitmap snapshot = white();
   gfx::StretchBlt(snapshot, 0, 0, Size.X, Size.Y, page, 0, 0, page.Width(), page.Height());
   return snapshot;
 }

@@ -125,6 +125,26 @@ class ElementRender : public virtual Object {
   virtual HRESULT DrawToDC(gfx::Bitmap& target) = 0;
 };
 
+// Scroll writes and renders sent to the page ahead of their answers, so that the page need not
+// wait for the program between them. The page carries them out in the order sent: a render
+// shows the position that the writes sent before it left. Answers are taken oldest first, writes
+// and renders each in their own order.
+class ScrollPipeline : public virtual Object {
+ public:
+  static constexpr Iid kIid = Iid::ScrollPipeline;
+  static constexpr const char* kName = "a pipelined scrollable element";
+  // A write of scrollLeft or scrollTop, which the element clamps to its scroll range.
+  virtual void SendScrollLeft(std::int32_t x) = 0;
+  virtual void SendScrollTop(std::int32_t y) = 0;
+  // The position that the oldest unanswered write left in its direction.
+  virtual std::int32_t TakePosition() = 0;
+  // A render of the viewport into `target` at offset (2, 2), as DrawToDC; `target` must stay
+  // alive until its answer is taken.
+  virtual void SendDraw(gfx::Bitmap& target) = 0;
+  // DrawToDC's result for the oldest unanswered render; the picture is in its target after it.
+  virtual HRESULT TakeDraw() = 0;
+};
+
 struct Guid {
   std::uint32_t data1;
   std::uint16_t data2;

@@ -39,6 +39,7 @@ enum class Iid {
   TextAreaElement,
   ElementRender,
   CommandTarget,
+  ScrollPipeline,
 };
 
 class Object {

@@ -183,4 +183,19 @@ ScriptResult BrowserCore::Call(CallArgs args, const std::string& doc) {
   }
 }
 
+PendingCall BrowserCore::Send(CallArgs args, const std::string& doc) {
+  if (stopped) throw PageFault(stopped);
+  args.doc = doc;
+  return bridge.Send(args);
+}
+
+ScriptResult BrowserCore::Wait(const PendingCall& call) {
+  try {
+    return bridge.Wait(call);
+  } catch (const dom::Error&) {
+    if (stopped) throw PageFault(stopped);
+    throw;
+  }
+}
+
 }  // namespace webkit

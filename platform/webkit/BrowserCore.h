@@ -63,7 +63,10 @@ struct BrowserCore {
   bool OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void OnTerminated(WebKitWebProcessTerminationReason reason);
   void OnStateMessage(const std::string& message);
+  // Page calls; after the renderer stopped they raise PageFault.
   ScriptResult Call(CallArgs args, const std::string& doc);
+  PendingCall Send(CallArgs args, const std::string& doc);
+  ScriptResult Wait(const PendingCall& call);
 };
 
 }  // namespace webkit

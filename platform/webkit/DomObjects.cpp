@@ -62,6 +62,7 @@ bool WkElement::Offers(dom::Iid iid) const {
     case dom::Iid::Element:
     case dom::Iid::Element2:
     case dom::Iid::ElementRender:
+    case dom::Iid::ScrollPipeline:
       return true;
     case dom::Iid::FormElement:
       return ref_.kind == "form";
@@ -124,6 +125,29 @@ void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", re
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
   if (core_->stopped) return dom::S_FALSE;
   return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
+}
+
+void WkElement::SendPosition(const std::string& op, std::int32_t n) {
+  sentWrites_.push_back(core_->Send({op, {}, ref_.id, {}, n}, doc_));
+}
+
+std::int32_t WkElement::TakePosition() {
+  if (sentWrites_.empty()) throw dom::Error(dom::E_FAIL, "No scroll position was asked for.");
+  const PendingCall call = std::move(sentWrites_.front());
+  sentWrites_.pop_front();
+  return core_->Wait(call).Int();
+}
+
+void WkElement::SendDraw(gfx::Bitmap& target) {
+  if (core_->stopped) throw PageFault(core_->stopped);
+  sentDraws_.push_back({SendDrawViewport(core_->view.get()), &target});
+}
+
+dom::HRESULT WkElement::TakeDraw() {
+  if (sentDraws_.empty()) throw dom::Error(dom::E_FAIL, "No picture was asked for.");
+  const SentDraw draw = std::move(sentDraws_.front());
+  sentDraws_.pop_front();
+  return TakeDrawViewport(draw.shot, *draw.target, 2, 2, core_->bridge.Limit());
 }
 
 }  // namespace webkit

@@ -1,6 +1,7 @@
 // The page model on WebKit: each object names its document by token and its node by key.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "dom/Interfaces.h"
 #include "webkit/BrowserCore.h"
+#include "webkit/ViewSnapshot.h"
 
 namespace webkit {
 
@@ -55,6 +57,7 @@ class WkElement : public dom::Element,
                   public dom::SelectElement,
                   public dom::TextAreaElement,
                   public dom::ElementRender,
+                  public dom::ScrollPipeline,
                   private PageObject {
  public:
   WkElement(std::shared_ptr<BrowserCore> core, std::string doc, NodeRef ref)
@@ -88,7 +91,14 @@ class WkElement : public dom::Element,
   }
   dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
 
+  void SendScrollLeft(std::int32_t x) override { SendPosition("setScrollLeft", x); }
+  void SendScrollTop(std::int32_t y) override { SendPosition("setScrollTop", y); }
+  std::int32_t TakePosition() override;
+  void SendDraw(gfx::Bitmap& target) override;
+  dom::HRESULT TakeDraw() override;
+
  private:
+  void SendPosition(const std::string& op, std::int32_t n);
   std::int32_t Int(const std::string& op, std::int32_t n = 0) const {
     return Call(op, ref_.id, {}, n).Int();
   }
@@ -108,6 +118,13 @@ class WkElement : public dom::Element,
   }
   NodeRef ref_;
   std::optional<TakenPosition> takenLeft_, takenTop_;
+  // Writes and renders sent and not yet taken, oldest first.
+  std::deque<PendingCall> sentWrites_;
+  struct SentDraw {
+    PendingShot shot;
+    gfx::Bitmap* target;
+  };
+  std::deque<SentDraw> sentDraws_;
 };
 
 }  // namespace webkit

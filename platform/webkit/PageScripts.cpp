@@ -180,4 +180,21 @@ try {
 }
 )JS";
 
+const std::string& DocumentStartScript() {
+  static const std::string script = std::string(kDocumentStartScript) +
+                                    "window.__pelvorik.run = function (op, doc, id, s, n) {\n" +
+                                    kCallBody + "\n};\n";
+  return script;
+}
+
+// A document whose start script did not run has no table either; the refusal is encoded as
+// the operations encode theirs.
+const char* const kDispatchBody = R"JS(
+const pv = window.__pelvorik;
+if (pv && pv.doc === doc && typeof pv.run === 'function') return pv.run(op, doc, id, s, n);
+let h = '';
+for (const c of 'The page has changed.') h += (0x10000 + c.charCodeAt(0)).toString(16).slice(1);
+return { error: h, code: 0 };
+)JS";
+
 }  // namespace webkit

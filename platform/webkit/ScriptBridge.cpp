@@ -14,7 +14,6 @@
 #include "webkit/PageScripts.h"
 
 namespace webkit {
-namespace {
 
 // The reply may arrive after the wait gave up, so its state is shared with the callback.
 struct Reply {
@@ -22,6 +21,8 @@ struct Reply {
   own::GObjectPtr<JSCValue> value;
   std::string error;
 };
+
+namespace {
 
 void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Reply>> holder(static_cast<std::shared_ptr<Reply>*>(data));
@@ -142,12 +143,18 @@ NodeRef ScriptResult::Node() const {
   return ref;
 }
 
-ScriptResult ScriptBridge::Call(const CallArgs& args) {
+ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
+
+PendingCall ScriptBridge::Send(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
-  webkit_web_view_call_async_javascript_function(view_, kCallBody, -1, Arguments(Sanitised(args)),
-                                                 kWorld, nullptr, nullptr, OnFinished,
-                                                 new std::shared_ptr<Reply>(reply));
+  webkit_web_view_call_async_javascript_function(
+      view_, kDispatchBody, -1, Arguments(Sanitised(args)), kWorld, nullptr, nullptr, OnFinished,
+      new std::shared_ptr<Reply>(reply));
+  return reply;
+}
+
+ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
   {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {

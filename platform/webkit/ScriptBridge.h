@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -46,12 +47,20 @@ class ScriptResult {
   own::GObjectPtr<JSCValue> value_;
 };
 
+// The answer of a call that went to the page and may not have come back yet.
+struct Reply;
+using PendingCall = std::shared_ptr<Reply>;
+
 class ScriptBridge {
  public:
   ScriptBridge(WebKitWebView* view, std::chrono::milliseconds limit) : view_(view), limit_(limit) {}
   // Runs one operation and waits for its answer; throws dom::Error when the page raises, the
   // engine fails, or the time limit runs out. Handlers arriving meanwhile are deferred.
   ScriptResult Call(const CallArgs& args);
+  // The same in two halves, so that more can go to the page before the answer is awaited;
+  // the page runs calls in the order they were sent.
+  PendingCall Send(const CallArgs& args);
+  ScriptResult Wait(const PendingCall& call);
   // How many calls went to the page so far (for measurements).
   std::uint64_t Calls() const { return calls_; }
   std::chrono::milliseconds Limit() const { return limit_; }

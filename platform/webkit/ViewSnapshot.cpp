@@ -12,12 +12,14 @@
 #include "ui/MessagePump.h"
 
 namespace webkit {
-namespace {
 
 struct Shot {
   bool done = false;
   gfx::SurfacePtr surface;
+  int scale = 1;  // the view's screen scale when the picture was asked for
 };
+
+namespace {
 
 void OnShot(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Shot>> holder(static_cast<std::shared_ptr<Shot>*>(data));
@@ -27,12 +29,16 @@ void OnShot(GObject* source, GAsyncResult* result, gpointer data) {
   (*holder)->done = true;
 }
 
-// The engine's picture, or null.
-gfx::SurfacePtr Take(WebKitWebView* view, WebKitSnapshotRegion region,
-                     std::chrono::milliseconds limit) {
+PendingShot Send(WebKitWebView* view, WebKitSnapshotRegion region) {
   auto shot = std::make_shared<Shot>();
+  shot->scale = gtk_widget_get_scale_factor(GTK_WIDGET(view));
   webkit_web_view_get_snapshot(view, region, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, OnShot,
                                new std::shared_ptr<Shot>(shot));
+  return shot;
+}
+
+// The engine's picture, or null.
+gfx::SurfacePtr Take(const PendingShot& shot, std::chrono::milliseconds limit) {
   ui::CallScope scope;
   if (!ui::PumpUntil([&] { return shot->done; }, limit)) return {};
   gfx::SurfacePtr taken = std::move(shot->surface);
@@ -43,9 +49,8 @@ gfx::SurfacePtr Take(WebKitWebView* view, WebKitSnapshotRegion region,
   // painting brings the picture back to CSS pixels.
   double scaleX = 1, scaleY = 1;
   cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view));
-  if (scaleX == 1 && scaleY == 1 && scale > 1)
-    cairo_surface_set_device_scale(surface, scale, scale);
+  if (scaleX == 1 && scaleY == 1 && shot->scale > 1)
+    cairo_surface_set_device_scale(surface, shot->scale, shot->scale);
   return taken;
 }
 
@@ -74,14 +79,23 @@ void Paint(cairo_surface_t* surface, gfx::Bitmap& target, int x, int y) {
 
 dom::HRESULT DrawViewport(WebKitWebView* view, gfx::Bitmap& target, int x, int y,
                           std::chrono::milliseconds limit) {
-  const gfx::SurfacePtr surface = Take(view, WEBKIT_SNAPSHOT_REGION_VISIBLE, limit);
+  return TakeDrawViewport(SendDrawViewport(view), target, x, y, limit);
+}
+
+PendingShot SendDrawViewport(WebKitWebView* view) {
+  return Send(view, WEBKIT_SNAPSHOT_REGION_VISIBLE);
+}
+
+dom::HRESULT TakeDrawViewport(const PendingShot& shot, gfx::Bitmap& target, int x, int y,
+                              std::chrono::milliseconds limit) {
+  const gfx::SurfacePtr surface = Take(shot, limit);
   if (!surface) return dom::S_FALSE;
   if (target.Surface()) Paint(surface.get(), target, x, y);
   return dom::S_OK;
 }
 
 gfx::Bitmap SnapshotDocument(WebKitWebView* view, std::chrono::milliseconds limit) {
-  const gfx::SurfacePtr surface = Take(view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, limit);
+  const gfx::SurfacePtr surface = Take(Send(view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT), limit);
   if (!surface) throw dom::Error(dom::E_FAIL, "The browser gave no picture of the page.");
   double width, height;
   LogicalSize(surface.get(), width, height);

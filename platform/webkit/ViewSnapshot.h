@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 #include "dom/Object.h"
 #include "gfx/Bitmap.h"
@@ -14,6 +15,14 @@ namespace webkit {
 // at (x, y), in CSS pixels whatever the screen scale. S_FALSE when the engine gave no picture.
 dom::HRESULT DrawViewport(WebKitWebView* view, gfx::Bitmap& target, int x, int y,
                           std::chrono::milliseconds limit);
+
+// The same in two halves: the engine draws when the request reaches the page, after whatever
+// was sent to the page before it, and the picture is painted into `target` when it is taken.
+struct Shot;
+using PendingShot = std::shared_ptr<Shot>;
+PendingShot SendDrawViewport(WebKitWebView* view);
+dom::HRESULT TakeDrawViewport(const PendingShot& shot, gfx::Bitmap& target, int x, int y,
+                              std::chrono::milliseconds limit);
 
 // The whole document in one picture; throws dom::Error when the engine gives none.
 gfx::Bitmap SnapshotDocument(WebKitWebView* view, std::chrono::milliseconds limit);

@@ -22,6 +22,19 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   webkit_download_cancel(download);
 }
 
+// The engine as lean as the lookup allows: caches sized for one document at a time, and the
+// features it never uses (sound, video, cameras, WebGL) off, so they are never started.
+void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+}
+
 WebKitWebView* NewView() {
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
   own::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
@@ -38,9 +51,9 @@ WebKitWebView* NewView() {
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
   const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
-      webkit_user_script_new_for_world(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
-                                       nullptr));
+      webkit_user_script_new_for_world(
+          DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
@@ -49,6 +62,7 @@ WebKitWebView* NewView() {
   // A document restored from the page cache comes back without a run of the start script, so
   // the control would not learn it; going back and forward loads the document anew instead.
   webkit_settings_set_enable_page_cache(settings.get(), FALSE);
+  LeanEngine(context.get(), settings.get());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                             "user-content-manager", content.get(), "settings",
                                             settings.get(), nullptr));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "BrowserHarness.h"
@@ -52,6 +53,51 @@ std::string BlocksPage() {
   return html + "</body></html>";
 }
 
+// Text and a bordered table over 700 x 900: antialiased glyphs and hairlines across the tile
+// edges.
+std::string TextPage() {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>html,body{margin:0}"
+      "body{width:700px;height:900px;font:13px sans-serif;overflow:hidden;display:flow-root}"
+      "table{border-collapse:collapse;width:680px;margin:10px}"
+      "td{border:1px solid #888;padding:2px}</style></head><body>";
+  for (int i = 0; i < 4; ++i)
+    html +=
+        "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+        "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+        "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat.</p>";
+  html += "<table>";
+  for (int row = 0; row < 28; ++row)
+    html += "<tr><td>" + std::to_string(1000000 + row * 7919) + "</td><td>Societatea " +
+            std::to_string(row) + " SRL</td><td>Strada Exemplu nr. " + std::to_string(row) +
+            "</td></tr>";
+  return html + "</table></body></html>";
+}
+
+// The blocks without a doctype: the body is the scrolling element.
+std::string QuirksPage() { return BlocksPage().substr(std::string("<!DOCTYPE html>").size()); }
+
+// Smooth scrolling asked for by the page, which a scroll without behavior 'instant' would obey.
+std::string SmoothPage() {
+  std::string page = BlocksPage();
+  page.insert(page.find("</style>"), "html{scroll-behavior:smooth}");
+  return page;
+}
+
+// Smaller than the viewport: one render.
+std::string FittingPage() {
+  return "<!DOCTYPE html><html><body style=\"margin:0\"><div style=\"width:200px;height:30px;"
+         "background:rgb(40,120,200)\"></div><p style=\"margin:0;font:12px sans-serif\">"
+         "Cod fiscal</p></body></html>";
+}
+
+struct PageCase {
+  const char* name;
+  std::string (*html)();
+  bool blocks;  // laid out as BlocksPage, so each pixel's colour is known
+};
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 long Mismatches(const gfx::Bitmap& a, const gfx::Bitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
   long count = 0;
@@ -60,32 +106,47 @@ long Mismatches(const gfx::Bitmap& a, const gfx::Bitmap& b) {
   return count;
 }
 
+class WholePageSnapshot : public testing::TestWithParam<PageCase> {};
+
 // Runs also with GDK_SCALE=2 (a ctest entry of its own), where coordinates stay CSS pixels.
-TEST(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
+TEST_P(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
+  const PageCase& c = GetParam();
   FixtureServer server;
-  server.Add("/blocks.html", BlocksPage());
+  server.Add("/page.html", c.html());
   BrowserHarness harness;
-  ASSERT_TRUE(harness.Load(server.Url("/blocks.html")));
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
   if (const char* scale = std::getenv("GDK_SCALE")) {
     ASSERT_EQ(harness.browser.Widget().get_scale_factor(), std::atoi(scale));
   }
 
   const gfx::Bitmap shot = CapturePageScaled(harness.browser, 1.0);
-  ASSERT_EQ(shot.Width(), kColumns * kBlockWidth);
-  ASSERT_EQ(shot.Height(), kRows * kBlockHeight);
-
-  long offLayout = 0;
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x)
-      offLayout += shot.Pixel(x, y) != BlockColour(x / kBlockWidth, y / kBlockHeight);
-  EXPECT_EQ(offLayout, 0) << "pixels not at their page point";
-  EXPECT_EQ(Mismatches(shot, harness.browser.SnapshotDocument()), 0);
+  const gfx::Bitmap document = harness.browser.SnapshotDocument();
+  EXPECT_EQ(Mismatches(shot, document), 0)
+      << "tiled " << shot.Width() << "x" << shot.Height() << ", document " << document.Width()
+      << "x" << document.Height();
+  if (c.blocks) {
+    ASSERT_EQ(shot.Width(), kColumns * kBlockWidth);
+    ASSERT_EQ(shot.Height(), kRows * kBlockHeight);
+    long offLayout = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x)
+        offLayout += shot.Pixel(x, y) != BlockColour(x / kBlockWidth, y / kBlockHeight);
+    EXPECT_EQ(offLayout, 0) << "pixels not at their page point";
+  }
 
   auto element = std::shared_ptr<dom::Element2>();
   ASSERT_EQ(GetScrollElement(harness.browser, element), dom::S_OK);
   EXPECT_EQ(element->scrollLeft(), 0);
   EXPECT_EQ(element->scrollTop(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, WholePageSnapshot,
+                         testing::Values(PageCase{"Flat", BlocksPage, true},
+                                         PageCase{"Text", TextPage, false},
+                                         PageCase{"Quirks", QuirksPage, true},
+                                         PageCase{"SmoothScrolling", SmoothPage, true},
+                                         PageCase{"FitsTheViewport", FittingPage, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The captcha as the program cuts it out of the stand-in lookup page is the served picture: the
 // same pixels on an unscaled screen. On a scaled one the engine draws the picture smoothed onto

@@ -7,6 +7,6 @@ target_compile_definitions(snapshot_tests PRIVATE STANDIN_PATH="$<TARGET_FILE:pe
 add_dependencies(snapshot_tests pelvorik-standin)
 gtest_discover_tests(snapshot_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 add_test(NAME snapshot_tests.AtScreenScale2
-         COMMAND snapshot_tests --gtest_filter=WholePageSnapshot.*:StandinCaptchaCut.*)
+         COMMAND snapshot_tests --gtest_filter=*WholePageSnapshot.*:StandinCaptchaCut.*)
 set_tests_properties(snapshot_tests.AtScreenScale2 PROPERTIES
                      ENVIRONMENT GDK_SCALE=2 LABELS display)

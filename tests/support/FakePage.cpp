@@ -33,6 +33,8 @@ bool FakeElement::Offers(dom::Iid iid) const {
       return Own().offersElement2;
     case dom::Iid::ElementRender:
       return Own().offersRender;
+    case dom::Iid::ScrollPipeline:
+      return Own().offersRender && page_->pipelined;
     default:
       return false;
   }
@@ -113,6 +115,38 @@ dom::HRESULT FakeElement::DrawToDC(gfx::Bitmap& target) {
                 box.scrollTop);
   }
   return dom::S_OK;
+}
+
+void FakeElement::SendScrollLeft(std::int32_t x) {
+  setScrollLeft(x);
+  sentPositions_.push_back(scrollLeft());
+}
+
+void FakeElement::SendScrollTop(std::int32_t y) {
+  setScrollTop(y);
+  sentPositions_.push_back(scrollTop());
+}
+
+std::int32_t FakeElement::TakePosition() {
+  const int position = sentPositions_.at(0);
+  sentPositions_.pop_front();
+  return position;
+}
+
+// The picture is made now, in a bitmap of its own; the target gets it when it is taken.
+void FakeElement::SendDraw(gfx::Bitmap& target) {
+  auto picture = std::make_shared<gfx::Bitmap>(target.Width(), target.Height());
+  const dom::HRESULT result = DrawToDC(*picture);
+  sentDraws_.push_back({picture, &target, result});
+}
+
+dom::HRESULT FakeElement::TakeDraw() {
+  const SentDraw draw = sentDraws_.at(0);
+  sentDraws_.pop_front();
+  if (draw.result == dom::S_OK)
+    gfx::BitBlt(*draw.target, 0, 0, draw.picture->Width(), draw.picture->Height(), *draw.picture, 0,
+                0);
+  return draw.result;
 }
 
 dom::ObjectPtr FakeDocument::body() {

@@ -4,6 +4,7 @@
 // the routines make.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,9 @@ struct Page {
   // The call whose log line starts with `failOn` throws dom::Error the `failAt`-th time.
   std::string failOn;
   int failAt = 1;
+  // The elements take writes and renders ahead of their answers, as the engine does: each is
+  // carried out when sent, and a render's picture reaches its target only when it is taken.
+  bool pipelined = false;
   // Runs at every render, before it draws, with the bitmap it draws into.
   std::function<void(gfx::Bitmap& target)> onRender;
 
@@ -97,7 +101,10 @@ gfx::Color RenderColour(int renderIndex);
 // A page whose every pixel has a colour of its own, never white.
 gfx::Bitmap PatternPicture(int width, int height);
 
-class FakeElement : public dom::Element, public dom::Element2, public dom::ElementRender {
+class FakeElement : public dom::Element,
+                    public dom::Element2,
+                    public dom::ElementRender,
+                    public dom::ScrollPipeline {
  public:
   FakeElement(std::shared_ptr<Page> page, Box Page::*box, std::string name)
       : page_(std::move(page)), box_(box), name_(std::move(name)) {}
@@ -119,7 +126,18 @@ class FakeElement : public dom::Element, public dom::Element2, public dom::Eleme
   dom::HRESULT SetDocumentPrinter(const std::u16string& printerName, gfx::Bitmap& target) override;
   dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
 
+  void SendScrollLeft(std::int32_t x) override;
+  void SendScrollTop(std::int32_t y) override;
+  std::int32_t TakePosition() override;
+  void SendDraw(gfx::Bitmap& target) override;
+  dom::HRESULT TakeDraw() override;
+
  private:
+  struct SentDraw {
+    std::shared_ptr<gfx::Bitmap> picture;  // what the render drew, at (2, 2)
+    gfx::Bitmap* target;
+    dom::HRESULT result;
+  };
   Box& Own() const { return (*page_).*box_; }
   int MaxLeft() const;
   int MaxTop() const;
@@ -128,6 +146,8 @@ class FakeElement : public dom::Element, public dom::Element2, public dom::Eleme
   std::shared_ptr<Page> page_;
   Box Page::*box_;
   std::string name_;
+  std::deque<int> sentPositions_;
+  std::deque<SentDraw> sentDraws_;
 };
 
 class FakeDocument : public dom::Document {

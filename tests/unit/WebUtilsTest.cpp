@@ -1,5 +1,6 @@
 // The whole-page snapshot over a fake page: which element scrolls, the order and extent of the
-// tiles, what a failed render or a failing call leaves, and the scaled size.
+// tiles, what a failed render or a failing call leaves, the scaled size, and the same calls
+// and tiles when the page answers writes and renders later.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -57,11 +58,11 @@ TEST(CapturePage, PageWithinTheViewportTakesOneRenderAndTheseCallsOnly) {
   std::vector<std::string> expected = scrollElement;
   expected.insert(expected.end(), {"root.scrollHeight", "root.scrollWidth"});
   expected.insert(expected.end(), scrollElement.begin(), scrollElement.end());
-  expected.insert(expected.end(),
-                  {"root.scrollWidth", "root.scrollHeight", "root.scrollWidth", "root.scrollHeight",
-                   "root.SetDocumentPrinter", "root.clientWidth", "root.clientHeight",
-                   "root.scrollWidth", "root.setScrollLeft 329", "root.scrollLeft",
-                   "root.scrollHeight", "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"});
+  expected.insert(
+      expected.end(),
+      {"root.scrollWidth", "root.scrollHeight", "root.SetDocumentPrinter", "root.clientWidth",
+       "root.clientHeight", "root.scrollWidth", "root.setScrollLeft 329", "root.scrollLeft",
+       "root.scrollHeight", "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"});
   EXPECT_EQ(page->log, expected);
   EXPECT_EQ(page->renders, (std::vector<Position>{{0, 0}}));
   EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
@@ -264,7 +265,7 @@ TEST_P(CaptureFailure, PassesTheErrorOnAndFreesTheWorkBitmaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureFailure,
-                         testing::Values(FailureCase{"SizingTheWorkBitmaps", "root.scrollWidth", 2},
+                         testing::Values(FailureCase{"SizingTheWorkBitmaps", "root.scrollWidth", 1},
                                          FailureCase{"Render", "root.DrawToDC", 3},
                                          FailureCase{"ScrollWrite", "root.setScrollTop", 5},
                                          FailureCase{"ScrollRead", "root.scrollLeft", 2}),
@@ -310,5 +311,56 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"PinnedScrollPosition", 329, 200, 329, 57,
                             [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct PipelineCase {
+  const char* name;
+  int width, height;
+  void (*setUp)(fake::Page&);
+};
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.name; }
+
+class PipelinedPage : public testing::TestWithParam<PipelineCase> {};
+
+// A page that answers writes and renders later, as the engine does, gets the same writes, the
+// same renders in the same order and the same tiles as one that answers each call at once.
+TEST_P(PipelinedPage, GivesTheSameCallsAndTilesAsAnImmediateOne) {
+  const PipelineCase& c = GetParam();
+  const auto capture = [&](bool pipelined, std::vector<std::string>& log,
+                           std::vector<Position>& renders) {
+    auto page = NewPage(c.width, c.height);
+    page->colourPerRender = true;
+    page->pipelined = pipelined;
+    if (c.setUp) c.setUp(*page);
+    auto browser = fake::NewBrowser(page);
+    gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+    log = page->log;
+    renders = page->renders;
+    EXPECT_EQ(page->root.scrollLeft, 0);
+    return shot;
+  };
+  std::vector<std::string> immediateLog, pipelinedLog;
+  std::vector<Position> immediateRenders, pipelinedRenders;
+  const gfx::Bitmap immediate = capture(false, immediateLog, immediateRenders);
+  const gfx::Bitmap pipelined = capture(true, pipelinedLog, pipelinedRenders);
+  EXPECT_FALSE(immediateRenders.empty());
+  EXPECT_EQ(pipelinedRenders, immediateRenders);
+  EXPECT_EQ(pipelinedLog, immediateLog);
+  EXPECT_EQ(Mismatches(pipelined, immediate.Width(), immediate.Height(),
+                       [&](int x, int y) { return immediate.Pixel(x, y); }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PipelinedPage,
+                         testing::Values(PipelineCase{"WithinTheViewport", 329, 57, nullptr},
+                                         PipelineCase{"ThreeViewportsHigh", 329, 171, nullptr},
+                                         PipelineCase{"WiderAndTaller", 700, 300, nullptr},
+                                         PipelineCase{"RenderNotOk", 700, 300,
+                                                      [](fake::Page& p) {
+                                                        p.renderResults[{46, 137}] = dom::S_FALSE;
+                                                      }},
+                                         PipelineCase{
+                                             "PinnedScrollPosition", 329, 200,
+                                             [](fake::Page& p) { p.root.pinnedTop = 30; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

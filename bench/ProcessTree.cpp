@@ -1,0 +1,98 @@
+#include "ProcessTree.h"
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+namespace bench {
+namespace {
+
+int ParentOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string state;
+  int parent = 0;
+  rest >> state >> parent;
+  return parent;
+}
+
+// "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1" gives "libLLVM-15.so.1"; anonymous mappings keep
+// their bracketed names, or "[anon]".
+std::string MappingName(const std::string& header) {
+  std::istringstream in(header);
+  std::string field;
+  for (int i = 0; i < 5; ++i) in >> field;
+  std::string path;
+  std::getline(in, path);
+  const auto start = path.find_first_not_of(' ');
+  if (start == std::string::npos) return "[anon]";
+  path = path.substr(start);
+  if (path.rfind("/memfd:", 0) == 0) return "[memfd]";
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::vector<int> Descendants(int root) {
+  std::vector<std::pair<int, int>> all;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc))
+      if (int pid = std::atoi(entry->d_name); pid > 0) all.emplace_back(pid, ParentOf(pid));
+    closedir(proc);
+  }
+  std::vector<int> found{root};
+  for (std::size_t i = 0; i < found.size(); ++i)
+    for (const auto& [pid, parent] : all)
+      if (parent == found[i]) found.push_back(pid);
+  found.erase(found.begin());
+  return found;
+}
+
+std::string NameOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+long StatusKb(int pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return 0;
+}
+
+Memory MemoryOf(int pid) {
+  Memory memory;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string mapping = "[anon]";
+  for (std::string line; std::getline(in, line);) {
+    const auto colon = line.find(':');
+    // A mapping's header starts with its address range, which holds no colon before the name.
+    if (colon == std::string::npos || line.find('-') < colon) {
+      mapping = MappingName(line);
+      continue;
+    }
+    const std::string key = line.substr(0, colon);
+    const long kb = std::atol(line.c_str() + colon + 1);
+    if (key == "Rss") {
+      memory.residentKb += kb;
+      memory.residentByMapping[mapping] += kb;
+    } else if (key == "Pss") {
+      memory.proportionalKb += kb;
+    } else if (key == "Private_Clean" || key == "Private_Dirty") {
+      memory.privateKb += kb;
+    }
+  }
+  return memory;
+}
+
+}  // namespace bench

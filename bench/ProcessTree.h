@@ -1,0 +1,31 @@
+// What the benchmarks read about a running program and the processes it started, from /proc.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Every process below `root`, at any depth (the engine starts its helpers through a launcher).
+std::vector<int> Descendants(int root);
+
+// The process's command name ("pelvorik", "WebKitWebProces").
+std::string NameOf(int pid);
+
+// A field of /proc/PID/status in kB ("VmHWM", "VmRSS"); 0 when it cannot be read.
+long StatusKb(int pid, const std::string& field);
+
+// Resident memory of one process in kB, from its mappings.
+struct Memory {
+  long residentKb = 0;
+  long privateKb = 0;       // resident pages no other process maps
+  long proportionalKb = 0;  // resident pages, each shared one divided among its users
+  // Resident kB by what is mapped: a file's name, or "[heap]", "[anon]" and the like.
+  std::map<std::string, long> residentByMapping;
+};
+
+// Empty when the process is gone or its mappings cannot be read.
+Memory MemoryOf(int pid);
+
+}  // namespace bench
