@@ -24,7 +24,7 @@ const char* const kStyle = R"CSS(
 button { min-height: 0; min-width: 0; padding: 0 2px; }
 entry { min-height: 0; padding: 0 3px; }
 #Panel1 { background-color: #ffffff; }
-#Panel2 { background-color: @theme_bg_color; border: 1px solid; border-color: #ffffff #a0a0a0 #a0a0a0 #ffffff; }
+#Panel2 { background-color: @theme_bg_color; }
 /* A narrow face with a 16-pixel cell and a classic edit's frame: five captcha characters fit the
    43-pixel field whole. */
 #kaptcha, #CIF { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;

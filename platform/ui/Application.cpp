@@ -39,6 +39,8 @@ void InitToolkit() {
   Gtk::Main::init_gtkmm_internals();
 }
 
+void SetApplicationId(const std::string& id) { g_set_prgname(id.c_str()); }
+
 void SetTitle(const std::string& title) {
   // GLib takes the application name only once per process.
   if (TitleText().empty()) g_set_application_name(title.c_str());

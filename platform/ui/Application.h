@@ -12,6 +12,10 @@ namespace ui {
 // arguments are the program's, whatever they are.
 void InitToolkit();
 
+// The name desktops match the windows to their menu entry by (X11 WM_CLASS, Wayland app id):
+// the desktop entry's name without ".desktop". Set it before InitToolkit.
+void SetApplicationId(const std::string& id);
+
 void SetTitle(const std::string& title);
 const std::string& Title();
 

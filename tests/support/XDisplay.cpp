@@ -104,6 +104,15 @@ WindowBox XDisplay::Geometry(unsigned long id) {
   return {id, x, y, attributes.width, attributes.height};
 }
 
+std::string XDisplay::ClassInstance(unsigned long id) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, id, &hint)) return {};
+  std::string instance = hint.res_name ? hint.res_name : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return instance;
+}
+
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
   XImage* image =
       XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);

@@ -39,6 +39,8 @@ class XDisplay {
   // Waits up to `limitMs` for such a window to be mapped.
   WindowBox WaitForWindow(const std::string& title, int pid, int limitMs);
   WindowBox Geometry(unsigned long id);
+  // The instance part of the window's WM_CLASS, by which desktops match it to its menu entry.
+  std::string ClassInstance(unsigned long id);
   ScreenPixels Grab(int x, int y, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(unsigned long id);
