@@ -5,6 +5,7 @@
 #include <gtkmm/messagedialog.h>
 
 #include "ui/Application.h"
+#include "ui/Closing.h"
 
 namespace ui {
 namespace {
@@ -21,6 +22,8 @@ constexpr int kLineChars = 120;
 void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = std::move(hook); }
 
 void ShowMessage(const std::string& text, Icon icon) {
+  // Nothing is shown after the window was closed, and a box still open goes with it.
+  if (Closing()) return;
   if (Hook()) return Hook()({Title(), text, icon});
   // As markup (escaped, so the text stays literal) the dialog sets no bold weight of its own:
   // the message is plain text, as a classic message box shows it.
@@ -31,6 +34,7 @@ void ShowMessage(const std::string& text, Icon icon) {
     if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_max_width_chars(kLineChars);
   dialog.set_title(Title());
   dialog.set_position(Gtk::WIN_POS_CENTER);
+  const CloseListener closed([&dialog] { dialog.response(Gtk::RESPONSE_CLOSE); });
   dialog.run();
 }
 

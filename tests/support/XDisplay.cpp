@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 namespace {
@@ -36,6 +37,17 @@ std::string WindowTitle(Display* display, Window window) {
   return title;
 }
 
+// Errors about requests of the displays opened here are expected (a window that went away
+// meanwhile) and dropped; any other display's go to the handler installed before.
+int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
+std::vector<Display*> ownDisplays;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  for (Display* own : ownDisplays)
+    if (own == display) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
 bool Mapped(Display* display, Window window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
@@ -46,19 +58,30 @@ bool Mapped(Display* display, Window window) {
 XDisplay::XDisplay(const std::string& name)
     : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
   if (!display_) throw std::runtime_error("no X display");
+  if (ownDisplays.empty()) previousHandler = XSetErrorHandler(OnXError);
+  ownDisplays.push_back(display_);
 }
 
-XDisplay::~XDisplay() { XCloseDisplay(display_); }
+XDisplay::~XDisplay() {
+  XCloseDisplay(display_);
+  std::erase(ownDisplays, display_);
+  if (ownDisplays.empty()) XSetErrorHandler(previousHandler);
+}
 
 WindowBox XDisplay::FindWindow(const std::string& title, int pid) {
+  const std::vector<WindowBox> found = FindWindows(title, pid);
+  return found.empty() ? WindowBox{} : found.front();
+}
+
+std::vector<WindowBox> XDisplay::FindWindows(const std::string& title, int pid) {
   Window root = DefaultRootWindow(display_), parent, *children = nullptr;
   unsigned int count = 0;
-  WindowBox found;
+  std::vector<WindowBox> found;
   if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return found;
-  for (unsigned int i = 0; i < count && !found; ++i)
+  for (unsigned int i = 0; i < count; ++i)
     if (Mapped(display_, children[i]) && WindowPid(display_, children[i]) == pid &&
         WindowTitle(display_, children[i]) == title)
-      found = Geometry(children[i]);
+      if (WindowBox box = Geometry(children[i])) found.push_back(box);
   if (children) XFree(children);
   return found;
 }
