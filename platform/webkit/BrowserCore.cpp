@@ -66,9 +66,12 @@ int BrowserCore::ReadyState() const {
   if (pending) return dom::kLoading;
   // The load failed before any document came, or the renderer stopped and took it along.
   if (!hasDocument) return dom::kUninitialized;
+  // The load ends after the document's load event, so it is complete then even when its
+  // reports stopped short (a page the server sandboxes runs no scripts, ours included).
+  if (loadFinished) return dom::kComplete;
   // A committed document that runs no scripts can only be judged by its load.
-  if (token.empty()) return loadFinished ? dom::kComplete : dom::kLoading;
-  if (docState == dom::kComplete) return loadFinished ? dom::kComplete : dom::kInteractive;
+  if (token.empty()) return dom::kLoading;
+  if (docState == dom::kComplete) return dom::kInteractive;
   return docState;
 }
 
