@@ -31,5 +31,7 @@ using GCharPtr = Handle<char, g_free>;
 using GErrorPtr = Handle<GError, g_error_free>;
 using GBytesPtr = Handle<GBytes, g_bytes_unref>;
 using GHashTablePtr = Handle<GHashTable, g_hash_table_unref>;
+// A GVariant reference; a new, floating one goes in through g_variant_ref_sink.
+using GVariantPtr = Handle<GVariant, g_variant_unref>;
 
 }  // namespace own

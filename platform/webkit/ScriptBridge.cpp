@@ -148,9 +148,13 @@ ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args));
 PendingCall ScriptBridge::Send(const CallArgs& args) {
   ++calls_;
   auto reply = std::make_shared<Reply>();
-  webkit_web_view_call_async_javascript_function(
-      view_, kDispatchBody, -1, Arguments(Sanitised(args)), kWorld, nullptr, nullptr, OnFinished,
-      new std::shared_ptr<Reply>(reply));
+  // The engine only reads the arguments and takes no reference of its own, so the floating
+  // one is sunk here and given back after the call; otherwise every call would leave its
+  // arguments behind.
+  const own::GVariantPtr arguments(g_variant_ref_sink(Arguments(Sanitised(args))));
+  webkit_web_view_call_async_javascript_function(view_, kDispatchBody, -1, arguments.get(), kWorld,
+                                                 nullptr, nullptr, OnFinished,
+                                                 new std::shared_ptr<Reply>(reply));
   return reply;
 }
 
