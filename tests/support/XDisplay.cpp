@@ -41,11 +41,23 @@ bool Mapped(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// A window listed a moment ago may be gone when it is asked about (other programs open and
+// close theirs meanwhile): the call then just fails instead of ending the process, as Xlib's
+// default handler would. Other errors keep that default.
+XErrorHandler previousHandler = nullptr;
+
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
 }  // namespace
 
 XDisplay::XDisplay(const std::string& name)
     : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
   if (!display_) throw std::runtime_error("no X display");
+  const XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
+  if (previous != IgnoreVanishedWindows) previousHandler = previous;
 }
 
 XDisplay::~XDisplay() { XCloseDisplay(display_); }
