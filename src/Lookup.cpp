@@ -4,6 +4,7 @@
 
 #include "Main.h"
 #include "WebUtils.h"
+#include "ui/Application.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -81,11 +82,13 @@ void TMainForm::VerificaClick() {
   try {
     const std::string cif = CIF.get_text();
     const std::string code = kaptcha.get_text();
+    const std::uint64_t since = WebBrowser1.Serial();
     CurrentHtmlDocument();
     WriteFieldValue(1, "cod", cif);
     WriteFieldValue(1, "captcha", code);
     SubmitForm(1);
-    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load");
+    // A submission that brings no new document fails here, and no result follows.
+    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load", since);
   } catch (...) {
     // The way back: the retry step reloads the lookup page.
     NewButton.set_sensitive(true);
@@ -114,9 +117,11 @@ void TMainForm::NewButtonClick() {
     const bool resultShown = Image2.get_visible();
     Image2.hide();
     if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
+    const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load");
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load",
+                   since);
     bCropKaptchaClick();
   } catch (...) {
     NewButton.set_sensitive(true);
@@ -133,12 +138,27 @@ void TMainForm::Timer1Timer() {
 void TMainForm::Timer2Timer() {
   if (!SucceedsOrReportedOnce(failing_.timer2, [this] { bCropKaptchaClick(); })) return;
   Timer2.SetEnabled(false);
-  if (!bCropKaptcha.get_visible() && !CIF.get_text().empty()) VerificaClick();
+  if (bCropKaptcha.get_visible() || CIF.get_text().empty()) return;
+  // Without any page there is nothing to submit, and why there is none was reported already
+  // (the start-up wait, the renderer's end); the retry is the way back.
+  if (!WebBrowser1.Document()) {
+    NewButton.set_sensitive(true);
+    return;
+  }
+  VerificaClick();
 }
 
 void TMainForm::Timer3Timer() {
   Shape1.set_visible(Timer2.Enabled());
   Shape2.set_visible(Timer1.Enabled());
+}
+
+void TMainForm::WebBrowser1ProcessTerminated(const webkit::Failure& failure) {
+  // No result can follow from a page that is gone; the retry loads it in a new renderer. A
+  // step that failed because of it may have told the user already.
+  Timer1.SetEnabled(false);
+  NewButton.set_sensitive(true);
+  ui::ReportFault(failure.fault, failure.message);
 }
 
 void TMainForm::HelpClick() { ui::ShowMessage(kHelpText, ui::Icon::None); }

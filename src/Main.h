@@ -48,6 +48,8 @@ class TMainForm : public Gtk::Window {
   void Timer2Timer();
   void Timer3Timer();
   void HelpClick();
+  // The page's renderer stopped: the page is gone, the retry is the way back.
+  void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
 
   // Form field access on the browser's current document (FormFields.h).
   std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,
@@ -127,10 +129,12 @@ class TMainForm : public Gtk::Window {
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
-  // Pumps events until the browser's ready state satisfies `reached`; past `limit` it throws
-  // an error saying `what` did not happen in time.
+  // Pumps events until the browser's ready state satisfies `reached`. Throws when the
+  // navigation started after `since` (a Serial() of the browser) fails or the renderer stops,
+  // saying why, when the window is closed, and past `limit`, saying `what` did not happen in
+  // time.
   void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                      const std::string& what);
+                      const std::string& what, std::uint64_t since);
 
   // The browser's document as an HTML document; throws when there is none.
   std::shared_ptr<dom::Document> CurrentHtmlDocument();

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "dom/Strings.h"
 #include "ui/Application.h"
+#include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
 #include "ui/WorkArea.h"
@@ -23,7 +24,7 @@ const char* const kStyle = R"CSS(
 button { min-height: 0; min-width: 0; padding: 0 2px; }
 entry { min-height: 0; padding: 0 3px; }
 #Panel1 { background-color: #ffffff; }
-#Panel2 { background-color: @theme_bg_color; border: 1px solid; border-color: #ffffff #a0a0a0 #a0a0a0 #ffffff; }
+#Panel2 { background-color: @theme_bg_color; }
 /* A narrow face with a 16-pixel cell and a classic edit's frame: five captcha characters fit the
    43-pixel field whole. */
 #kaptcha, #CIF { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;
@@ -146,6 +147,9 @@ void TMainForm::ConnectHandlers() {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   Timer3.OnTimer = [this] { Timer3Timer(); };
+  WebBrowser1.OnProcessTerminated = [this](const webkit::Failure& failure) {
+    ui::Dispatch([this, failure] { WebBrowser1ProcessTerminated(failure); });
+  };
 }
 
 void TMainForm::SetClientHeight(int height) {
@@ -163,12 +167,20 @@ void TMainForm::ShowResultBox() {
 }
 
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                               const std::string& what) {
-  const auto refused = [this] { return !WebBrowser1.CertificateRefusal().empty(); };
-  const bool ended =
-      ui::PumpUntil([&] { return reached(WebBrowser1.ReadyState()) || refused(); }, limit);
-  if (refused()) throw std::runtime_error(WebBrowser1.CertificateRefusal());
-  if (!ended) throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+                               const std::string& what, std::uint64_t since) {
+  const auto failure = [&] { return WebBrowser1.FailureSince(since); };
+  const bool done =
+      ui::PumpUntil([&] { return failure() || reached(WebBrowser1.ReadyState()); }, limit);
+  // Nobody is left to tell; the error only unwinds the handler.
+  if (ui::Closing()) throw std::runtime_error("The program is closing.");
+  // A certificate refused, a failed load, an answer the view does not show, the renderer's end.
+  if (const webkit::Failure* failed = failure())
+    throw ui::FaultError(failed->fault, failed->message);
+  if (!done) {
+    // Given up: a page arriving later must not pass for the step's answer.
+    WebBrowser1.Stop();
+    throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -177,11 +189,21 @@ void TMainForm::FormCreate() {
   // Every setting is checked here, where the first of them is needed.
   settings_.Check();
   const std::u16string url = settings_.LookupPageUrl();
+  const std::uint64_t since = WebBrowser1.Serial();
   WebBrowser1.Navigate(url);
-  WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
-                 "The page " + dom::ToAnsi(url) + " did not load");
-  Image2.hide();
-  SetClientHeight(ClientHeight() - kImage2Height);
+  const auto shrink = [this] {
+    Image2.hide();
+    SetClientHeight(ClientHeight() - kImage2Height);
+  };
+  try {
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
+                   "The page " + dom::ToAnsi(url) + " did not load", since);
+  } catch (...) {
+    // The window comes up at its working height all the same, before the report.
+    shrink();
+    throw;
+  }
+  shrink();
 }
 
 void TMainForm::FormShow() {

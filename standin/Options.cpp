@@ -35,12 +35,23 @@ std::optional<int> ParseNumber(std::string_view text, int max) {
   return value;
 }
 
+std::optional<Fault> ParseFault(std::string_view text) {
+  if (text == "no-content") return Fault::NoContent;
+  if (text == "attachment") return Fault::Attachment;
+  if (text == "stall") return Fault::Stall;
+  if (text == "cut") return Fault::Cut;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
-         "                        [--layout usual|moved] [--print-posts]\n";
+         "                        [--layout usual|moved] [--print-posts]\n"
+         "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
+         "                        [--form-target NAME]\n"
+         "FAULT: no-content, attachment, stall or cut\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -100,6 +111,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!flag(options.stall, true)) return fail("--stall takes no value");
     } else if (arg == "--print-posts") {
       if (!flag(options.printPosts, true)) return fail("--print-posts takes no value");
+    } else if (arg == "--answer-fault" || arg == "--lookup-fault") {
+      const auto text = value();
+      const auto fault = text ? ParseFault(*text) : std::nullopt;
+      if (!fault) return fail(std::string(arg) + " needs no-content, attachment, stall or cut");
+      (arg == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
+    } else if (arg == "--form-target") {
+      const auto text = value();
+      if (!text || text->empty()) return fail("--form-target needs a name");
+      options.formTarget = *text;
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {

@@ -6,6 +6,15 @@
 
 namespace standin {
 
+// How an answer goes wrong, to show the client's handling of network faults.
+enum class Fault {
+  None,
+  NoContent,   // 204 No Content
+  Attachment,  // the page, sent as a file to save
+  Stall,       // never answered
+  Cut,         // the connection closes halfway through the body
+};
+
 struct Options {
   int port = 0;             // 0: any free port
   std::string captchaCode;  // empty: a new random code for every picture
@@ -17,6 +26,9 @@ struct Options {
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in
                             // the place the fixed band expects it
   bool printPosts = false;  // every form posted is printed on stdout, as it arrived
+  Fault answerFault = Fault::None;  // how the answer to a submission fails
+  Fault lookupFault = Fault::None;  // how the lookup page fails
+  std::string formTarget;           // the lookup form's target (as "_blank"); empty: none
 };
 
 struct ParsedOptions {

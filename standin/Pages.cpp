@@ -113,7 +113,9 @@ std::string LookupPage(const LookupPageLayout& layout) {
       "<h2 class=\"abs\" style=\"" + Box(40, 290, 820, 24) + "\">Căutare după codul fiscal</h2>\n";
   body += "<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\" action=\"" +
           layout.prefix + std::string(kLookupPath) + "?pagina=" + std::string(kAnswerPage) +
-          "\" accept-charset=\"utf-8\">\n";
+          "\" accept-charset=\"utf-8\"";
+  if (!layout.formTarget.empty()) body += " target=\"" + EscapeHtml(layout.formTarget) + "\"";
+  body += ">\n";
   body += "<label class=\"abs\" for=\"cod\" style=\"" + Box(40, 336, 190, 26) +
           "\">Cod fiscal:</label>\n";
   body += "<input class=\"abs\" type=\"text\" id=\"cod\" name=\"cod\" maxlength=\"20\" style=\"" +

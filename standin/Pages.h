@@ -32,11 +32,12 @@ constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
 constexpr std::string_view kStallPath = "/stall.png";
 
 struct LookupPageLayout {
-  bool searchForm = true;  // a site-search form before the fiscal-code form
-  bool captcha = true;     // the captcha field and picture
-  bool moved = false;      // the captcha elsewhere, other content in its usual place
-  std::string prefix{};    // the path every address of the site starts with
-  std::string session{};   // named in the picture's address as ";jsessionid=" when not empty
+  bool searchForm = true;    // a site-search form before the fiscal-code form
+  bool captcha = true;       // the captcha field and picture
+  bool moved = false;        // the captcha elsewhere, other content in its usual place
+  std::string prefix{};      // the path every address of the site starts with
+  std::string session{};     // named in the picture's address as ";jsessionid=" when not empty
+  std::string formTarget{};  // the fiscal-code form's target attribute; empty: none
 };
 
 // The lookup page: optionally a search form, then the form "codfiscalForm" with the fields

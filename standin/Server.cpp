@@ -75,8 +75,26 @@ void WriteResponse(SoupServerMessage* message, const Response& response) {
   for (const auto& [name, value] : response.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   soup_server_message_set_status(message, response.status, nullptr);
-  soup_server_message_set_response(message, response.contentType.c_str(), SOUP_MEMORY_COPY,
-                                   response.body.data(), response.body.size());
+  // An answer without content (204) has no type either.
+  soup_server_message_set_response(
+      message, response.contentType.empty() ? nullptr : response.contentType.c_str(),
+      SOUP_MEMORY_COPY, response.body.data(), response.body.size());
+}
+
+// Sends the head and half the body by hand, then closes the connection: a transfer that breaks
+// off, as when a server or a link fails mid-answer.
+void CutShort(SoupServerMessage* message, const Response& response) {
+  std::string raw = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                    soup_status_get_phrase(response.status) + "\r\n";
+  if (!response.contentType.empty()) raw += "Content-Type: " + response.contentType + "\r\n";
+  for (const auto& [name, value] : response.headers) raw += name + ": " + value + "\r\n";
+  // No "Connection: close": with it a client may take the early end for the body's end.
+  raw += "Content-Length: " + std::to_string(response.body.size()) + "\r\n\r\n";
+  raw += response.body.substr(0, response.body.size() / 2);
+  const own::GObjectPtr<GIOStream> stream(soup_server_message_steal_connection(message));
+  g_output_stream_write_all(g_io_stream_get_output_stream(stream.get()), raw.data(), raw.size(),
+                            nullptr, nullptr, nullptr);
+  g_io_stream_close(stream.get(), nullptr, nullptr);
 }
 
 void OnDelayedFinished(SoupServerMessage*, gpointer data) {
@@ -109,6 +127,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
     soup_server_message_pause(message);
     return;
   }
+  if (response.cut) return CutShort(message, response);
   WriteResponse(message, response);
   if (state->delayMs > 0) Delay(message, state->delayMs);
 }

@@ -41,6 +41,29 @@ Response Html(std::string body, int status = 200) {
   return response;
 }
 
+// The answer as the fault makes it.
+Response WithFault(Response response, Fault fault) {
+  switch (fault) {
+    case Fault::None:
+      break;
+    case Fault::NoContent:
+      response.status = 204;
+      response.contentType.clear();
+      response.body.clear();
+      break;
+    case Fault::Attachment:
+      response.headers.emplace_back("Content-Disposition", "attachment; filename=\"pagina.html\"");
+      break;
+    case Fault::Stall:
+      response.stall = true;
+      break;
+    case Fault::Cut:
+      response.cut = true;
+      break;
+  }
+  return response;
+}
+
 }  // namespace
 
 Site::Site(Options options) : options_(std::move(options)), random_(std::random_device{}()) {}
@@ -105,9 +128,10 @@ Response Site::Lookup(const Request& request) {
                                    .captcha = options_.captcha,
                                    .moved = options_.moved,
                                    .prefix = options_.prefix,
-                                   .session = options_.moved ? id : std::string()}));
+                                   .session = options_.moved ? id : std::string(),
+                                   .formTarget = options_.formTarget}));
   page.headers = std::move(response.headers);
-  return page;
+  return WithFault(std::move(page), options_.lookupFault);
 }
 
 Response Site::Captcha(const Request& request) {
@@ -122,6 +146,10 @@ Response Site::Captcha(const Request& request) {
 }
 
 Response Site::Result(const Request& request) {
+  return WithFault(AnswerPage(request), options_.answerFault);
+}
+
+Response Site::AnswerPage(const Request& request) {
   const bool stall = options_.stall;
   if (options_.captcha) {
     // No cookie, an unknown session or no picture shown yet: nothing to compare with.

@@ -29,6 +29,7 @@ struct Response {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
   bool stall = false;  // never answer
+  bool cut = false;    // close the connection halfway through the body
 };
 
 class Site {
@@ -45,6 +46,7 @@ class Site {
   Response Lookup(const Request& request);
   Response Captcha(const Request& request);
   Response Result(const Request& request);
+  Response AnswerPage(const Request& request);
 
   Options options_;
   Sessions sessions_;

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
+#include <deque>
 #include <stdexcept>
 
 #include "ui/MessageBox.h"
@@ -14,6 +15,23 @@ std::string& TitleText() {
   static std::string title;
   return title;
 }
+
+// The faults reported lately; a fault's errors are over long before 64 newer faults came.
+std::deque<std::uint64_t>& ReportedFaults() {
+  static std::deque<std::uint64_t> reported;
+  return reported;
+}
+
+// True the first time a fault is seen.
+bool FirstReport(std::uint64_t fault) {
+  auto& reported = ReportedFaults();
+  for (std::uint64_t known : reported)
+    if (known == fault) return false;
+  reported.push_back(fault);
+  if (reported.size() > 64) reported.pop_front();
+  return true;
+}
+
 }  // namespace
 
 void InitToolkit() {
@@ -30,6 +48,8 @@ void InitToolkit() {
   Gtk::Main::init_gtkmm_internals();
 }
 
+void SetApplicationId(const std::string& id) { g_set_prgname(id.c_str()); }
+
 void SetTitle(const std::string& title) {
   // GLib takes the application name only once per process.
   if (TitleText().empty()) g_set_application_name(title.c_str());
@@ -43,10 +63,21 @@ void ShowException(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
+    if (const auto* tag = dynamic_cast<const FaultTag*>(&e); tag && !FirstReport(tag->Fault()))
+      return;
     message = e.what();
   } catch (...) {
   }
   ShowMessage(message, Icon::Error);
+}
+
+std::uint64_t NewFault() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void ReportFault(std::uint64_t fault, const std::string& message) {
+  if (FirstReport(fault)) ShowMessage(message, Icon::Error);
 }
 
 }  // namespace ui

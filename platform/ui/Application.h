@@ -1,7 +1,9 @@
 // The application as a whole: its title and the default handler of errors escaping handlers.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace ui {
@@ -10,10 +12,38 @@ namespace ui {
 // arguments are the program's, whatever they are.
 void InitToolkit();
 
+// The name desktops match the windows to their menu entry by (X11 WM_CLASS, Wayland app id):
+// the desktop entry's name without ".desktop". Set it before InitToolkit.
+void SetApplicationId(const std::string& id);
+
 void SetTitle(const std::string& title);
 const std::string& Title();
 
 // Shows the error's message in an error box captioned with the title; the program goes on.
+// An error that stems from a fault already reported shows nothing.
 void ShowException(std::exception_ptr error);
+
+// Marks errors that stem from one fault (the page's renderer stopped, say), so that the user is
+// told about the fault once, however many steps it makes fail.
+class FaultTag {
+ public:
+  explicit FaultTag(std::uint64_t fault) : fault_(fault) {}
+  virtual ~FaultTag() = default;
+  std::uint64_t Fault() const { return fault_; }
+
+ private:
+  std::uint64_t fault_;
+};
+
+class FaultError : public std::runtime_error, public FaultTag {
+ public:
+  FaultError(std::uint64_t fault, const std::string& message)
+      : std::runtime_error(message), FaultTag(fault) {}
+};
+
+// A number for a new fault, never 0.
+std::uint64_t NewFault();
+// Shows the fault's message in an error box unless the fault was reported already.
+void ReportFault(std::uint64_t fault, const std::string& message);
 
 }  // namespace ui

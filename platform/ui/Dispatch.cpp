@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "ui/Application.h"
+#include "ui/Closing.h"
 
 namespace ui {
 namespace {
@@ -32,6 +33,8 @@ void ScheduleFlush() {
 }  // namespace
 
 void Dispatch(std::function<void()> handler) {
+  // Once the window is closed, nothing more runs.
+  if (Closing()) return;
   if (callDepth > 0) {
     Deferred().push_back(std::move(handler));
     return;
@@ -50,5 +53,7 @@ CallScope::~CallScope() {
 }
 
 bool InCall() { return callDepth > 0; }
+
+void DiscardDeferred() { Deferred().clear(); }
 
 }  // namespace ui

@@ -19,4 +19,7 @@ class CallScope {
 
 bool InCall();
 
+// Forgets the handlers still held back: their window is gone (the run ended).
+void DiscardDeferred();
+
 }  // namespace ui

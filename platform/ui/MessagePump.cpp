@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ui/Closing.h"
+
 namespace ui {
 
 void ProcessMessages() {
@@ -23,7 +25,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
       holder, [](gpointer data) { delete static_cast<std::shared_ptr<bool>*>(data); });
   ProcessMessages();
   bool reached = done();
-  while (!reached && !*expired) {
+  while (!reached && !*expired && !Closing()) {
     g_main_context_iteration(nullptr, TRUE);
     reached = done();
   }

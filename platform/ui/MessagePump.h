@@ -9,7 +9,8 @@ namespace ui {
 // Dispatches every event that is pending now, without blocking.
 void ProcessMessages();
 
-// Dispatches events (at least one pass) until `done` holds; false when `limit` ran out first.
+// Dispatches events (at least one pass) until `done` holds; false when `limit` ran out first
+// or the window was closed (see Closing()).
 // Sleeps in the loop between events instead of spinning.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 

@@ -1,4 +1,5 @@
-// A panel: a surface of its own with a fixed layout inside and an optional centred caption.
+// A panel: a surface of its own with a raised bevel, a fixed layout inside and an optional
+// centred caption.
 #pragma once
 
 #include <gtkmm/eventbox.h>

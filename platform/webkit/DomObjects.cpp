@@ -98,12 +98,22 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
-  const bool wasPending = core_->pending;
+  const bool wasPending = core_->pending, wasAwaiting = core_->awaitingStart;
   core_->BeginNavigation();
-  try {
-    Call("formSubmit", ref_.id);
-  } catch (...) {
+  const auto restore = [&] {
     core_->pending = wasPending;
+    core_->awaitingStart = wasAwaiting;
+  };
+  try {
+    const ScriptResult result = Call("formSubmit", ref_.id);
+    // A submission the page can tell will bring this view no document (another target, a
+    // script address) fails now rather than at the wait's limit.
+    if (const std::string cause = dom::ToAnsi(result.Field("cause")); !cause.empty()) {
+      restore();
+      core_->Fail(dom::ToAnsi(result.Field("action")), cause);
+    }
+  } catch (...) {
+    restore();
     throw;
   }
 }
@@ -113,6 +123,7 @@ std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
 void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", ref_.id, value); }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
+  if (core_->stopped) return dom::S_FALSE;
   return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
@@ -124,10 +135,11 @@ std::int32_t WkElement::TakePosition() {
   if (sentWrites_.empty()) throw dom::Error(dom::E_FAIL, "No scroll position was asked for.");
   const PendingCall call = std::move(sentWrites_.front());
   sentWrites_.pop_front();
-  return core_->bridge.Wait(call).Int();
+  return core_->Wait(call).Int();
 }
 
 void WkElement::SendDraw(gfx::Bitmap& target) {
+  if (core_->stopped) throw PageFault(core_->stopped);
   sentDraws_.push_back({SendDrawViewport(core_->view.get()), &target});
 }
 

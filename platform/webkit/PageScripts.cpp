@@ -138,7 +138,30 @@ const run = () => {
     case 'formItemAt': return ref(HTMLFormControlsCollection.prototype.item.call(elements(), n));
     case 'formItemNamed':
       return ref(single(HTMLFormControlsCollection.prototype.namedItem.call(elements(), text), text));
-    case 'formSubmit': HTMLFormElement.prototype.submit.call(node()); return null;
+    case 'formSubmit': {
+      // What the submission will do, judged as the engine will: a target other than this
+      // top-level page, or an address that is a script, brings this view no document.
+      const form = node();
+      const action = get(HTMLFormElement.prototype, 'action', form);
+      let target = get(HTMLFormElement.prototype, 'target', form);
+      if (!target) {
+        const base = Document.prototype.querySelector.call(document, 'base[target]');
+        if (base) target = Element.prototype.getAttribute.call(base, 'target') || '';
+      }
+      let scheme = '';
+      try {
+        scheme = get(URL.prototype, 'protocol', new URL(action));
+      } catch (e) {
+      }
+      const cause = !get(Node.prototype, 'isConnected', form) ? 'the form is no longer in the page'
+          : get(HTMLFormElement.prototype, 'method', form) === 'dialog'
+              ? 'the form only closes a dialog'
+          : !['', '_self', '_top', '_parent'].includes(target.toLowerCase())
+              ? 'it is meant for another window or frame'
+          : scheme === 'javascript:' ? 'its address is a script' : '';
+      HTMLFormElement.prototype.submit.call(form);
+      return cause ? { cause: hex(cause), action: hex(action) } : null;
+    }
     case 'fieldName': return get(fieldProto(), 'name', node());
     case 'fieldValue': return get(fieldProto(), 'value', node());
     case 'setFieldValue':

@@ -8,6 +8,7 @@
 #include "dom/Object.h"
 #include "dom/Strings.h"
 #include "own/GLib.h"
+#include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
 #include "webkit/PageScripts.h"
@@ -114,6 +115,13 @@ std::int32_t ScriptResult::Int() const {
   return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
 }
 
+std::u16string ScriptResult::Field(const char* name) const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, name))
+    return {};
+  return HexProperty(value, name);
+}
+
 void ScriptResult::ThrowIfRefused() const {
   JSCValue* const value = value_.get();
   if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, "error"))
@@ -149,9 +157,11 @@ PendingCall ScriptBridge::Send(const CallArgs& args) {
 ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
   {
     ui::CallScope scope;
-    if (!ui::PumpUntil([&] { return reply->done; }, limit_))
+    if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
+      if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
       throw dom::Error(dom::E_FAIL,
                        "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
+    }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
   ScriptResult result(std::move(reply->value));

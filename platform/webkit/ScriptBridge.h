@@ -40,6 +40,8 @@ class ScriptResult {
   NodeRef Node() const;
   // Throws the page's refusal as dom::Error with its own message and code.
   void ThrowIfRefused() const;
+  // A string member of an object answer; empty when there is none.
+  std::u16string Field(const char* name) const;
 
  private:
   own::GObjectPtr<JSCValue> value_;

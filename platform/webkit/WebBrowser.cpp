@@ -1,5 +1,6 @@
 #include "webkit/WebBrowser.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
 
@@ -15,6 +16,11 @@
 
 namespace webkit {
 namespace {
+
+// Whatever starts a download (a page's link, a frame's answer), nothing is written to disk.
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  webkit_download_cancel(download);
+}
 
 // The engine as lean as the lookup allows: caches sized for one document at a time, and the
 // features it never uses (sound, video, cameras, WebGL) off, so they are never started.
@@ -32,8 +38,8 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
 // The engine opens a GL display in this process when its context is made, and the only GL here
 // is software rendering built on a compiler (some 45 MB resident); this process never draws
 // with it, the page process does. The GL loader reads its list of drivers from the environment,
-// so while the context is made that list is empty, and then put back before the engine starts
-// its processes, which need it. A list the user has set is left alone.
+// so while the context is made that list names no driver, and it is put back before the engine
+// starts its processes, which need it. A list the user has set is left alone.
 WebKitWebContext* NewContextWithoutGl() {
   constexpr const char* kGlDrivers = "__EGL_VENDOR_LIBRARY_FILENAMES";
   const bool userSet = g_getenv(kGlDrivers) != nullptr;
@@ -46,6 +52,7 @@ WebKitWebContext* NewContextWithoutGl() {
 
 WebKitWebView* NewView() {
   own::GObjectPtr<WebKitWebContext> context(NewContextWithoutGl());
+  g_signal_connect(context.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
   // The page process runs in the engine's bubblewrap sandbox; where the machine cannot run it
   // (no user namespaces, some containers) the engine says so on standard error and goes on
   // without it.
@@ -81,6 +88,18 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   static_cast<BrowserCore*>(data)->OnLoadChanged(event);
 }
 
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) {
+  static_cast<BrowserCore*>(data)->OnLoadFailed(uri, error);
+  // No error page of the engine's: it would be one more load, racing the next navigation, and
+  // the failure is told in words. The document held before stays.
+  return TRUE;
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer data) {
+  return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
+}
+
 // Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
 // are refused.
 gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
@@ -109,6 +128,9 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
   core->certificateRefusal = std::string("The page ") + (failingUri ? failingUri : "") +
                              " was not loaded: its certificate was refused (" +
                              CertificateProblem(errors) + ").";
+  // A failure of the navigation like any other: the wait for it ends with this message.
+  core->pending = false;
+  core->FailWith(core->certificateRefusal);
   return TRUE;
 }
 
@@ -125,6 +147,9 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
+  g_signal_connect(core_->view.get(), "load-failed", G_CALLBACK(OnLoadFailed), core_.get());
+  g_signal_connect(core_->view.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), core_.get());
+  g_signal_connect(core_->view.get(), "web-process-terminated", G_CALLBACK(OnTerminated), this);
   g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
                    core_.get());
   g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
@@ -141,9 +166,14 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
 WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
+  terminatedNotice_.disconnect();
+  g_signal_handlers_disconnect_by_data(core_->view.get(), this);
   g_signal_handlers_disconnect_by_data(core_->view.get(), core_.get());
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(core_->view.get()),
                                        core_.get());
+  // The page's process ends with the control, also when a script of the page's own holds it:
+  // calls still waiting for it end now rather than never.
+  webkit_web_view_terminate_web_process(core_->view.get());
 }
 
 Gtk::Widget& WebBrowser::Widget() { return *Glib::wrap(GTK_WIDGET(core_->view.get())); }
@@ -170,12 +200,37 @@ int WebBrowser::ReadyState() const { return core_->ReadyState(); }
 
 const std::string& WebBrowser::CertificateRefusal() const { return core_->certificateRefusal; }
 
+std::uint64_t WebBrowser::Serial() const { return core_->serial; }
+
+const Failure* WebBrowser::FailureSince(std::uint64_t since) const {
+  return core_->failure && core_->failure.serial > since ? &core_->failure : nullptr;
+}
+
+void WebBrowser::Stop() {
+  core_->stopping = true;
+  core_->pending = false;
+  core_->awaitingStart = false;
+  webkit_web_view_stop_loading(core_->view.get());
+}
+
+void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
+  auto* self = static_cast<WebBrowser*>(data);
+  self->core_->OnTerminated(static_cast<WebKitWebProcessTerminationReason>(reason));
+  // Listeners run from the main loop, never inside the engine's own signal.
+  self->terminatedNotice_.disconnect();
+  self->terminatedNotice_ = Glib::signal_idle().connect([self, failure = self->core_->stopped] {
+    if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
+    return false;
+  });
+}
+
 dom::ObjectPtr WebBrowser::Document() {
-  if (core_->token.empty()) return nullptr;
+  if (core_->token.empty() || !core_->hasDocument) return nullptr;
   return std::make_shared<WkDocument>(core_, core_->token, core_->kind == "html");
 }
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
+  if (core_->stopped) throw PageFault(core_->stopped);
   return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());
 }
 

@@ -1,7 +1,10 @@
 // The embedded browser control: a WebKit view, its ready state and its current document.
 #pragma once
 
+#include <sigc++/connection.h>
+
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,11 +15,20 @@
 namespace Gtk {
 class Widget;
 }
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace webkit {
 
 struct BrowserCore;
 class FindDialog;
+
+// Why a navigation brought no document of its own, or why the page went away.
+struct Failure {
+  std::uint64_t fault = 0;   // the fault's number for reporting it once; 0: no failure
+  std::uint64_t serial = 0;  // when it happened, on the scale of Serial()
+  std::string message;       // names the page and the cause, for the user
+  explicit operator bool() const { return fault != 0; }
+};
 
 class WebBrowser : public dom::Browser {
  public:
@@ -41,6 +53,17 @@ class WebBrowser : public dom::Browser {
   // failed so; empty otherwise. Such a navigation ends there: it commits no document.
   const std::string& CertificateRefusal() const;
 
+  // Grows with every navigation the program starts and every failure.
+  std::uint64_t Serial() const;
+  // The failure of a load or of the page's renderer after `since` (a Serial() taken before the
+  // navigation); null while there is none. A failed navigation leaves the document held before.
+  const Failure* FailureSince(std::uint64_t since) const;
+  // Stops loading, so that a page given up on cannot arrive later.
+  void Stop();
+  // Runs from the main loop after the page's renderer stopped (crashed, ran out of memory, was
+  // killed): the control then holds no document until the next navigation commits one.
+  std::function<void(const Failure&)> OnProcessTerminated;
+
   // The engine's own picture of the whole document, for comparisons and measurements.
   gfx::Bitmap SnapshotDocument();
   // What the document's find command opens; the control's own find dialog unless replaced.
@@ -53,8 +76,10 @@ class WebBrowser : public dom::Browser {
 
  private:
   void ShowOwnFindDialog();
+  static void OnTerminated(WebKitWebView* view, int reason, void* data);
 
   std::shared_ptr<BrowserCore> core_;
+  sigc::connection terminatedNotice_;
   // One per browser, made when first asked for and kept for the next time.
   std::unique_ptr<FindDialog> findDialog_;
 };

@@ -75,6 +75,17 @@ TEST(BrowserControl, PageScriptsCannotReachTheControlsHelpers) {
   EXPECT_EQ(DocumentUrl(harness.browser), dom::ToWide(server.Url("/p.html")));
 }
 
+// A page that the server sandboxes runs no scripts, the state reports included: its finished
+// load alone must make it complete, or every wait on it runs to its limit.
+TEST(BrowserControl, ASandboxedPageBecomesCompleteWhenItsLoadEnds) {
+  FixtureServer server;
+  server.Add("/a.html", kPage);
+  server.Header("/a.html", "Content-Security-Policy", "sandbox");
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(server.Url("/a.html")));
+  EXPECT_EQ(harness.browser.ReadyState(), 4);
+}
+
 }  // namespace
 
 namespace {

@@ -26,6 +26,8 @@ TEST(Program, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   EXPECT_EQ(window.y, 48);
   EXPECT_EQ(window.width, 552);
   EXPECT_EQ(window.height, 66);
+  // The desktop entry's name, so that the menu's name and icon go with the window.
+  EXPECT_EQ(display.ClassInstance(window.id), PELVORIK_APP_ID);
 
   display.Close(window.id);
   EXPECT_EQ(program.Wait(10000), 0);

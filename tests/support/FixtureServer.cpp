@@ -24,12 +24,19 @@ FixtureServer::~FixtureServer() { soup_server_disconnect(server_.get()); }
 
 void FixtureServer::Add(const std::string& path, const std::string& body,
                         const std::string& contentType) {
-  pages_[path] = {body, contentType, false};
+  Page& page = pages_[path];
+  page.body = body;
+  page.contentType = contentType;
 }
 
 void FixtureServer::Stall(const std::string& path) { pages_[path].stall = true; }
 
 void FixtureServer::Delay(const std::string& path, int ms) { pages_[path].delayMs = ms; }
+
+void FixtureServer::Header(const std::string& path, const std::string& name,
+                           const std::string& value) {
+  pages_[path].headers.emplace_back(name, value);
+}
 
 std::string FixtureServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -57,6 +64,9 @@ void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* 
     return;
   }
   soup_server_message_set_status(message, 200, nullptr);
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const auto& [name, value] : page->second.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
   soup_server_message_set_response(message, page->second.contentType.c_str(), SOUP_MEMORY_COPY,
                                    page->second.body.data(), page->second.body.size());
   if (page->second.delayMs > 0) {

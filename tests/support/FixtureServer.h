@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "own/GLib.h"
@@ -33,6 +34,8 @@ class FixtureServer {
   void Stall(const std::string& path);
   // Answers requests for `path` only after `ms` milliseconds.
   void Delay(const std::string& path, int ms);
+  // Sends the response header `name: value` with `path`.
+  void Header(const std::string& path, const std::string& name, const std::string& value);
   std::string Url(const std::string& pathAndQuery) const;
   // "127.0.0.1:PORT"
   std::string Host() const;
@@ -44,6 +47,7 @@ class FixtureServer {
     std::string contentType;
     bool stall = false;
     int delayMs = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
   };
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*,
                      void* self);

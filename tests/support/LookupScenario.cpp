@@ -20,12 +20,16 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
+  sigc::connection start;
   RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
-    Glib::signal_idle().connect_once([&] {
+    start = Glib::signal_idle().connect([&] {
       body(form);
       form.hide();
+      return false;
     });
   });
+  // Closed before its loop ran, the program never started the body.
+  start.disconnect();
 }
 
 bool WaitFor(const std::function<bool()>& condition, int limitMs) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 namespace {
@@ -36,19 +37,20 @@ std::string WindowTitle(Display* display, Window window) {
   return title;
 }
 
+// Errors about requests of the displays opened here are expected (a window that went away
+// meanwhile) and dropped; any other display's go to the handler installed before.
+int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
+std::vector<Display*> ownDisplays;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  for (Display* own : ownDisplays)
+    if (own == display) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
 bool Mapped(Display* display, Window window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-// A window listed a moment ago may be gone when it is asked about (other programs open and
-// close theirs meanwhile): the call then just fails instead of ending the process, as Xlib's
-// default handler would. Other errors keep that default.
-XErrorHandler previousHandler = nullptr;
-
-int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-  return previousHandler ? previousHandler(display, error) : 0;
 }
 
 }  // namespace
@@ -56,21 +58,30 @@ int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
 XDisplay::XDisplay(const std::string& name)
     : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
   if (!display_) throw std::runtime_error("no X display");
-  const XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
-  if (previous != IgnoreVanishedWindows) previousHandler = previous;
+  if (ownDisplays.empty()) previousHandler = XSetErrorHandler(OnXError);
+  ownDisplays.push_back(display_);
 }
 
-XDisplay::~XDisplay() { XCloseDisplay(display_); }
+XDisplay::~XDisplay() {
+  XCloseDisplay(display_);
+  std::erase(ownDisplays, display_);
+  if (ownDisplays.empty()) XSetErrorHandler(previousHandler);
+}
 
 WindowBox XDisplay::FindWindow(const std::string& title, int pid) {
+  const std::vector<WindowBox> found = FindWindows(title, pid);
+  return found.empty() ? WindowBox{} : found.front();
+}
+
+std::vector<WindowBox> XDisplay::FindWindows(const std::string& title, int pid) {
   Window root = DefaultRootWindow(display_), parent, *children = nullptr;
   unsigned int count = 0;
-  WindowBox found;
+  std::vector<WindowBox> found;
   if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return found;
-  for (unsigned int i = 0; i < count && !found; ++i)
+  for (unsigned int i = 0; i < count; ++i)
     if (Mapped(display_, children[i]) && WindowPid(display_, children[i]) == pid &&
         WindowTitle(display_, children[i]) == title)
-      found = Geometry(children[i]);
+      if (WindowBox box = Geometry(children[i])) found.push_back(box);
   if (children) XFree(children);
   return found;
 }
@@ -91,6 +102,15 @@ WindowBox XDisplay::Geometry(unsigned long id) {
   Window child;
   XTranslateCoordinates(display_, id, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
   return {id, x, y, attributes.width, attributes.height};
+}
+
+std::string XDisplay::ClassInstance(unsigned long id) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, id, &hint)) return {};
+  std::string instance = hint.res_name ? hint.res_name : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return instance;
 }
 
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {

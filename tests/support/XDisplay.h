@@ -22,6 +22,8 @@ struct ScreenPixels {
   std::uint32_t At(int x, int y) const { return rgb[y * width + x]; }
 };
 
+// Windows may go away between two requests about them (their program ends): such a request
+// then fails quietly, never ending the test process with an X error.
 class XDisplay {
  public:
   // The display named, or the one in DISPLAY.
@@ -32,9 +34,13 @@ class XDisplay {
 
   // The mapped top-level window of that title belonging to process `pid`, or an empty box.
   WindowBox FindWindow(const std::string& title, int pid);
+  // All of them, in stacking order (a message box comes after the window it stands over).
+  std::vector<WindowBox> FindWindows(const std::string& title, int pid);
   // Waits up to `limitMs` for such a window to be mapped.
   WindowBox WaitForWindow(const std::string& title, int pid, int limitMs);
   WindowBox Geometry(unsigned long id);
+  // The instance part of the window's WM_CLASS, by which desktops match it to its menu entry.
+  std::string ClassInstance(unsigned long id);
   ScreenPixels Grab(int x, int y, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(unsigned long id);

@@ -4,13 +4,15 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
+
+#include "Spawn.h"
 
 extern char** environ;
 
@@ -19,22 +21,12 @@ namespace {
 // The stand-in as a child process, ended by its own PID when the test is done.
 class StandinProcess {
  public:
-  explicit StandinProcess(const std::string& captchaCode) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string path = STANDIN_PATH;
-    std::string portFlag = "--port", port = "0", codeFlag = "--captcha-code", code = captchaCode;
-    char* argv[] = {path.data(),     portFlag.data(), port.data(),
-                    codeFlag.data(), code.data(),     nullptr};
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
+  explicit StandinProcess(const std::string& captchaCode, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--port", "0", "--captcha-code", captchaCode};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+    pid_ = testing_support::Spawn(STANDIN_PATH, args, env, out_);
   }
   ~StandinProcess() {
     if (pid_ > 0) {
@@ -145,6 +137,26 @@ TEST(StandinServer, ServesTheLookupOverASocket) {
 
   const int status = standin.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The answer breaks off: the head promises the whole page, half of it comes, the connection
+// closes.
+TEST(StandinServer, ACutAnswerEndsHalfwayThroughItsBody) {
+  StandinProcess standin("AB12C", {"--lookup-fault", "cut"});
+  const std::string line = standin.FirstLine();
+  ASSERT_TRUE(line.starts_with("listening on 127.0.0.1:")) << line;
+  const int port = std::stoi(line.substr(line.rfind(':') + 1));
+  const HttpAnswer lookup =
+      Exchange(port,
+               "GET /agenticod.html?pagina=domenii HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Connection: close\r\n\r\n");
+  EXPECT_TRUE(lookup.head.starts_with("HTTP/1.1 200 OK")) << lookup.head;
+  const auto at = lookup.head.find("Content-Length: ");
+  ASSERT_NE(at, std::string::npos) << lookup.head;
+  const std::size_t promised = std::stoul(lookup.head.substr(at + 16));
+  EXPECT_GT(promised, 1000u);
+  EXPECT_EQ(lookup.body.size(), promised / 2);
+  EXPECT_TRUE(lookup.body.starts_with("<!DOCTYPE html>"));
 }
 
 }  // namespace

@@ -167,6 +167,51 @@ TEST(StandinSite, StallOnlyWhenAsked) {
             std::string::npos);
 }
 
+// Each fault changes only the answer it is meant for.
+TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
+  using standin::Fault;
+  struct Case {
+    Fault fault;
+    int status;
+    bool stall, cut, attachment, body;
+  };
+  const Case cases[] = {{Fault::NoContent, 204, false, false, false, false},
+                        {Fault::Attachment, 200, false, false, true, true},
+                        {Fault::Stall, 200, true, false, false, true},
+                        {Fault::Cut, 200, false, true, false, true}};
+  for (const Case& c : cases) {
+    for (const bool onAnswer : {true, false}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (onAnswer ? " answer" : " lookup"));
+      standin::Options options = Fixed("AB12C");
+      (onAnswer ? options.answerFault : options.lookupFault) = c.fault;
+      Site site(options);
+      const Response lookup = site.Answer(Get("/agenticod.html", "domenii"));
+      const Response answer = site.Answer(Post("12345674", "AB12C", SessionCookie(lookup)));
+      const Response& faulty = onAnswer ? answer : lookup;
+      const Response& sound = onAnswer ? lookup : answer;
+      EXPECT_EQ(faulty.status, c.status);
+      EXPECT_EQ(faulty.stall, c.stall);
+      EXPECT_EQ(faulty.cut, c.cut);
+      EXPECT_EQ(Header(faulty, "Content-Disposition") == "attachment; filename=\"pagina.html\"",
+                c.attachment);
+      EXPECT_EQ(faulty.body.empty(), !c.body);
+      EXPECT_EQ(sound.status, 200);
+      EXPECT_FALSE(sound.stall || sound.cut || !Header(sound, "Content-Disposition").empty());
+    }
+  }
+}
+
+TEST(StandinSite, TheFormTargetIsTheOneAskedFor) {
+  EXPECT_EQ(Site(Fixed("AB12C")).Answer(Get("/agenticod.html", "domenii")).body.find("target="),
+            std::string::npos);
+  standin::Options options = Fixed("AB12C");
+  options.formTarget = "_blank";
+  const std::string page = Site(options).Answer(Get("/agenticod.html", "domenii")).body;
+  EXPECT_NE(page.find("<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\""),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "target=\"_blank\""), 1);
+}
+
 TEST(StandinSite, EverythingElseIsNotFound) {
   Site site(standin::Options{});
   EXPECT_EQ(site.Answer(Get("/")).status, 404);
@@ -250,7 +295,8 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed = standin::ParseOptions(
       {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts"});
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
+       "cut", "--lookup-fault=no-content", "--form-target", "_blank"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -261,6 +307,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.prefix, "/apps/v2");
   EXPECT_TRUE(parsed.options.moved);
   EXPECT_TRUE(parsed.options.printPosts);
+  EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
+  EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
+  EXPECT_EQ(parsed.options.formTarget, "_blank");
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -270,6 +319,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_FALSE(defaults.options.moved);
   EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
   EXPECT_FALSE(defaults.options.printPosts);
+  EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
+  EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
+  EXPECT_EQ(defaults.options.formTarget, "");
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -291,6 +343,9 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--layout"},
                                              {"--layout", "sideways"},
                                              {"--print-posts=yes"},
+                                             {"--answer-fault", "slow"},
+                                             {"--lookup-fault"},
+                                             {"--form-target="},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }

@@ -1,0 +1,94 @@
+#include "CommandLine.h"
+
+#include <string_view>
+
+#include "Settings.h"
+#include "Version.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kUsage = "Usage: pelvorik [FISCAL-CODE]\n";
+
+// A pasted option may hold control characters; they must not reach the terminal as such.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  const Settings defaults;
+  const auto ms = [](std::chrono::milliseconds limit) { return std::to_string(limit.count()); };
+  return std::string(kUsage) +
+         "       pelvorik --help | --version\n"
+         "\n"
+         "Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
+         "Public Finance. The window shows the page's captcha; type it and press\n"
+         "Verifica, and the answer for the code appears below. Without a captcha on the\n"
+         "page the code is submitted by itself. Nothing is written to standard output\n"
+         "or to disk.\n"
+         "\n"
+         "Options:\n"
+         "  --help     print this help and exit\n"
+         "  --version  print the version and exit\n"
+         "\n"
+         "Settings (environment variables):\n"
+         "  PELVORIK_SITE       the lookup site, http(s)://HOST[:PORT][/PREFIX]\n"
+         "                      (default " +
+         defaults.site +
+         ")\n"
+         "  PELVORIK_HOST       older form: the site is http://HOST[:PORT];\n"
+         "                      PELVORIK_SITE wins when both are set\n"
+         "  PELVORIK_LOAD_TIMEOUT_MS\n"
+         "                      wait for the lookup page to become interactive, in\n"
+         "                      milliseconds (default " +
+         ms(defaults.loadTimeout) +
+         ")\n"
+         "  PELVORIK_SUBMIT_TIMEOUT_MS\n"
+         "                      wait for the answer page after a submission\n"
+         "                      (default " +
+         ms(defaults.submitTimeout) +
+         ")\n"
+         "  PELVORIK_SCRIPT_TIMEOUT_MS\n"
+         "                      limit of any single call into the page (default " +
+         ms(defaults.scriptTimeout) +
+         ")\n"
+         "  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
+         "                      limit of the direct captcha download (default " +
+         ms(defaults.downloadTimeout) +
+         ")\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the window was closed, or --help or --version was given\n"
+         "  1  the display could not be opened\n"
+         "  2  the command line holds an unknown option\n";
+}
+
+std::string VersionText() { return "pelvorik (Tarvendo) " PELVORIK_VERSION "\n"; }
+
+Outcome ReadCommandLine(int argc, const char* const* argv) {
+  Outcome outcome;
+  if (argc < 2 || argv[1][0] != '-') {
+    outcome.run = true;
+    return outcome;
+  }
+  const std::string_view option = argv[1];
+  if (option == "--help") {
+    outcome.out = HelpText();
+  } else if (option == "--version") {
+    outcome.out = VersionText();
+  } else {
+    outcome.status = 2;
+    outcome.err = "pelvorik: unknown option '" + Printable(option) +
+                  "'\nTry 'pelvorik --help' for more information.\n";
+  }
+  return outcome;
+}
+
+}  // namespace cli

@@ -1,0 +1,192 @@
+// Closing the window ends the program at once with status 0, from inside any wait, a call into
+// the page or an open message box, and nothing is shown after it.
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "BrowserHarness.h"
+#include "ChildProcess.h"
+#include "FixtureServer.h"
+#include "LookupScenario.h"
+#include "XDisplay.h"
+
+using namespace lookup_testing;
+using testing_support::ChildProcess;
+using testing_support::FixtureServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kCloseBoundMs = 500;
+// The built program's end, measured from outside: the sanitizer build also scans its whole heap
+// for leaks as it exits.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kExitBoundMs = 2500;
+#else
+constexpr double kExitBoundMs = kCloseBoundMs;
+#endif
+
+const char* const kLookup =
+    "<!DOCTYPE html><html><body><form name='search'></form>"
+    "<form name='codfiscalForm' method='post' action='/answer.html'><input name='cod'>"
+    "<input name='captcha'></form></body></html>";
+// Its script thread never comes back once loaded, so every call into it waits.
+const char* const kBusyLookup =
+    "<!DOCTYPE html><html><body><form></form><form><input name='captcha'></form><script>"
+    "addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
+    "</script></body></html>";
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs `what` from the main loop once, `ms` after now, recording when.
+void After(int ms, Clock::time_point& at, std::function<void()> what) {
+  Glib::signal_timeout().connect_once(
+      [&at, what = std::move(what)] {
+        at = Clock::now();
+        what();
+      },
+      ms);
+}
+
+// In the program's own process: the window is closed (or SIGTERM arrives, before the window is
+// shown) from the main loop while a step waits; the run must come back at once, quietly.
+TEST(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
+  struct Case {
+    const char* name;
+    const char* page;
+    // Brings the window into the wait; `close` closes it from inside.
+    void (*enter)(TMainForm& form, FixtureServer& server, const std::function<void()>& close);
+  };
+  const Case cases[] = {
+      {"submission wait", kLookup,
+       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+         ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+         close();
+         Click(form.Verifica);
+       }},
+      {"retry wait", kLookup,
+       [](TMainForm& form, FixtureServer& server, const std::function<void()>& close) {
+         server.Stall("/agenticod.html");
+         form.NewButton.set_sensitive(true);
+         close();
+         Click(form.NewButton);
+       }},
+      {"script call", kBusyLookup,
+       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+         WaitFor([] { return false; }, 300);
+         close();
+         Click(form.bCropKaptcha);
+       }},
+      {"message box", kLookup,
+       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+         ui::SetMessageHook({});  // the toolkit's own modal box this time
+         close();
+         Click(form.Help);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureServer server;
+    server.Add("/agenticod.html", c.page);
+    server.Stall("/answer.html");
+    Messages messages;
+    Clock::time_point closed{};
+    bool returned = false;
+    RunScenario(SiteSettings("http://" + server.Host()), {}, [&](TMainForm& form) {
+      c.enter(form, server, [&] { After(300, closed, [&form] { form.hide(); }); });
+      returned = true;
+    });
+    ASSERT_NE(closed, Clock::time_point{});
+    EXPECT_TRUE(returned);
+    EXPECT_LT(MsSince(closed), kCloseBoundMs);
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+TEST(Close, ASignalInsideTheCreationWaitEndsTheRunBeforeTheWindowShows) {
+  FixtureServer server;
+  server.Stall("/agenticod.html");
+  Messages messages;
+  Clock::time_point signalled{};
+  After(500, signalled, [] { kill(getpid(), SIGTERM); });
+  bool shown = false;
+  RunScenario(SiteSettings("http://" + server.Host()), {"12345674"},
+              [&](TMainForm&) { shown = true; });
+  ASSERT_NE(signalled, Clock::time_point{});
+  EXPECT_LT(MsSince(signalled), kCloseBoundMs);
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// The built program: closed by the window's close request (as its title bar's button sends it)
+// or SIGTERM, it is gone within half a second with status 0, whatever it was doing.
+class ProgramClose : public ::testing::Test {
+ protected:
+  ChildProcess& Start(std::vector<std::string> standinOptions) {
+    standinOptions.insert(standinOptions.begin(), {"--port", "0"});
+    standin_ = std::make_unique<ChildProcess>(STANDIN_PATH, standinOptions);
+    const std::string host = testing_support::StartStandin(*standin_);
+    program_ =
+        std::make_unique<ChildProcess>(PELVORIK_PATH, std::vector<std::string>{"12345674"},
+                                       std::map<std::string, std::string>{{"PELVORIK_HOST", host}});
+    return *program_;
+  }
+  // Exit status, and how long the program took to end after `since`.
+  void ExpectGoneSoonWithStatusZero(Clock::time_point since) {
+    const int status = program_->Wait(10000);
+    const double ms = MsSince(since);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(ms, kExitBoundMs);
+    std::printf("[ closed   ] %s: %.0f ms\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(), ms);
+  }
+
+  testing_support::XDisplay display_;
+  std::unique_ptr<ChildProcess> standin_, program_;
+};
+
+TEST_F(ProgramClose, WhileAnErrorBoxIsOpen) {
+  ChildProcess& program = Start({"--no-captcha", "--answer-fault", "no-content"});
+  const testing_support::WindowBox window =
+      display_.WaitForWindow("Tarvendo", program.Pid(), 20000);
+  ASSERT_TRUE(window);
+  // The automatic submission fails and its message box comes up over the window.
+  for (int waited = 0; waited < 10000; waited += 50) {
+    if (display_.FindWindows("Tarvendo", program.Pid()).size() == 2) break;
+    usleep(50 * 1000);
+  }
+  ASSERT_EQ(display_.FindWindows("Tarvendo", program.Pid()).size(), 2u);
+  const auto closed = Clock::now();
+  display_.Close(window.id);
+  ExpectGoneSoonWithStatusZero(closed);
+}
+
+TEST_F(ProgramClose, InsideTheSubmissionWait) {
+  ChildProcess& program = Start({"--no-captcha", "--answer-fault", "stall"});
+  const testing_support::WindowBox window =
+      display_.WaitForWindow("Tarvendo", program.Pid(), 20000);
+  ASSERT_TRUE(window);
+  // The automatic submission starts two seconds after the window is shown.
+  usleep(3000 * 1000);
+  const auto closed = Clock::now();
+  display_.Close(window.id);
+  ExpectGoneSoonWithStatusZero(closed);
+}
+
+TEST_F(ProgramClose, BySignalInsideTheCreationWait) {
+  ChildProcess& program = Start({"--lookup-fault", "stall"});
+  usleep(1500 * 1000);
+  EXPECT_FALSE(display_.FindWindow("Tarvendo", program.Pid()));
+  const auto signalled = Clock::now();
+  kill(program.Pid(), SIGTERM);
+  ExpectGoneSoonWithStatusZero(signalled);
+}
+
+}  // namespace

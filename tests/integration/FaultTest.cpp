@@ -1,0 +1,385 @@
+// Engine and network faults in whole lookups against the stand-in site: every wait ends with a
+// message that says what happened, in time, and the retry is the way back.
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "BrowserHarness.h"
+#include "ChildProcess.h"
+#include "FixtureServer.h"
+#include "LookupScenario.h"
+#include "WebUtils.h"
+#include "dom/Interfaces.h"
+#include "own/GLib.h"
+#include "ui/Dispatch.h"
+
+using namespace lookup_testing;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kCode = "AB12C";
+const std::string kCif = "12345674";
+
+class Standin {
+ public:
+  explicit Standin(std::vector<std::string> options)
+      : process_(STANDIN_PATH, [&] {
+          options.insert(options.begin(), {"--port", "0", "--captcha-code", kCode});
+          return options;
+        }()) {
+    host_ = testing_support::StartStandin(process_);
+  }
+  const std::string& Host() const { return host_; }
+
+ private:
+  testing_support::ChildProcess process_;
+  std::string host_;
+};
+
+// A port of 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Each message with the time it came and the window's client height then.
+struct Shown {
+  std::string text;
+  Clock::time_point at;
+  int clientHeight;
+};
+
+// The program's window, also while its creation handler runs.
+TMainForm* ProgramWindow() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
+  return nullptr;
+}
+
+class Reports {
+ public:
+  Reports() {
+    ui::SetMessageHook([this](const ui::MessageRecord& m) {
+      EXPECT_EQ(m.icon, ui::Icon::Error);
+      const TMainForm* form = ProgramWindow();
+      shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
+    });
+  }
+  ~Reports() { ui::SetMessageHook({}); }
+  std::vector<Shown> shown;
+};
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+std::string AnswerUrl(const std::string& host) {
+  return "http://" + host + "/agenticod.html?pagina=rezultat";
+}
+std::string LookupUrl(const std::string& host) {
+  return "http://" + host + "/agenticod.html?pagina=domenii";
+}
+
+void ExpectTheCaptchaComesBack(TMainForm& form) {
+  ASSERT_TRUE(form.NewButton.get_sensitive());
+  Click(form.NewButton);
+  EXPECT_TRUE(form.Verifica.get_sensitive());
+  EXPECT_TRUE(form.bCropKaptcha.get_visible());
+  EXPECT_TRUE(form.Image1.get_visible());
+  EXPECT_TRUE(form.CIF.get_sensitive());
+}
+
+// The faults a lookup can meet, one run each. `message` is what the user reads;
+// where the cause is the engine's own wording only the part before it is fixed.
+struct Fault {
+  const char* name;
+  std::vector<std::string> options;  // of the stand-in
+  bool atStartup;                    // the lookup page fails, else the submission's answer
+  bool refused;                      // nothing listens at the site's address
+  std::string (*message)(const std::string& host);
+  bool engineCause;
+  int boundMs;  // from the click (or the program's start) to the message
+};
+
+const Fault kFaults[] = {
+    {"answered 204",
+     {"--answer-fault", "no-content"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) + " did not load: the server sent no content (HTTP 204).";
+     },
+     false,
+     1000},
+    {"answered as an attachment",
+     {"--answer-fault", "attachment"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) +
+              " did not load: the server sent a file to download, which is not saved.";
+     },
+     false,
+     1000},
+    {"target=_blank",
+     {"--form-target", "_blank"},
+     false,
+     false,
+     [](const std::string& h) {
+       return "The page " + AnswerUrl(h) +
+              " did not load: it is meant for another window or frame.";
+     },
+     false,
+     1000},
+    {"stalled answer",
+     {"--answer-fault", "stall"},
+     false,
+     false,
+     [](const std::string&) {
+       return std::string("The answer page did not load within 1.5 seconds.");
+     },
+     false,
+     1500 + 1000},
+    {"connection closed mid-answer",
+     {"--answer-fault", "cut"},
+     false,
+     false,
+     [](const std::string& h) { return "The page " + AnswerUrl(h) + " did not load: "; },
+     true,
+     1000},
+    {"lookup page refused",
+     {},
+     true,
+     true,
+     [](const std::string& h) { return "The page " + LookupUrl(h) + " did not load: "; },
+     true,
+     1000},
+    {"lookup page never answering",
+     {"--lookup-fault", "stall"},
+     true,
+     false,
+     [](const std::string& h) {
+       return "The page " + LookupUrl(h) + " did not load within 1.5 seconds.";
+     },
+     false,
+     1500 + 1000},
+};
+
+TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    Standin site(fault.options);
+    std::string host = site.Host();
+    if (fault.refused) host = "127.0.0.1:" + std::to_string(ClosedPort());
+    Settings settings = SiteSettings("http://" + host);
+    settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
+    const std::string expected = fault.message(host);
+    Reports reports;
+    Clock::time_point from = Clock::now();
+    RunScenario(settings, {kCif}, [&](TMainForm& form) {
+      if (fault.atStartup) {
+        // The automatic step comes and goes without a second report.
+        WaitFor([] { return false; }, 2600);
+        EXPECT_FALSE(form.Timer2.Enabled());
+        // Without a page there was nothing to submit; the retry is the way back.
+        EXPECT_FALSE(form.Timer1.Enabled());
+        EXPECT_TRUE(form.NewButton.get_sensitive());
+        return;
+      }
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      form.kaptcha.set_text(kCode);
+      from = Clock::now();
+      Click(form.Verifica);
+      ASSERT_EQ(reports.shown.size(), 1u);
+      EXPECT_FALSE(form.Timer1.Enabled());
+      EXPECT_FALSE(form.Image2.get_visible());
+      ExpectTheCaptchaComesBack(form);
+    });
+    ASSERT_EQ(reports.shown.size(), 1u);
+    const Shown& report = reports.shown[0];
+    if (fault.engineCause) {
+      EXPECT_TRUE(report.text.starts_with(expected)) << report.text;
+      EXPECT_GT(report.text.size(), expected.size() + 2) << report.text;
+    } else {
+      EXPECT_EQ(report.text, expected);
+    }
+    const double ms = MsBetween(from, report.at);
+    EXPECT_LT(ms, fault.boundMs);
+    // The start-up wait's report comes with the window at its working height.
+    if (fault.atStartup) {
+      EXPECT_EQ(report.clientHeight, 66);
+    }
+    std::printf("[ fault    ] %-30s %6.0f ms  %s\n", fault.name, ms, report.text.c_str());
+  }
+}
+
+WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
+
+// Ends the page's renderer from the main loop as soon as `now` holds.
+void TerminateWhen(TMainForm& form, std::function<bool()> now, Clock::time_point& at) {
+  Glib::signal_timeout().connect(
+      [&form, now = std::move(now), &at] {
+        if (!now()) return true;
+        at = Clock::now();
+        webkit_web_view_terminate_web_process(ViewOf(form));
+        return false;
+      },
+      1);
+}
+
+const char* const kStopped = "The page's renderer stopped: it was ended on request.";
+
+// The page's renderer ends (as in a crash) in three states. Each time the user reads one
+// message at once, and the retry brings the captcha back in a new renderer.
+TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    void (*act)(TMainForm& form, Clock::time_point& at);
+  };
+  const Case cases[] = {
+      {"captcha shown",
+       {},
+       [](TMainForm& form, Clock::time_point& at) {
+         const auto document = dom::As<dom::Document>(form.WebBrowser1.Document());
+         const auto body = dom::As<dom::ElementRender>(document->body());
+         at = Clock::now();
+         webkit_web_view_terminate_web_process(ViewOf(form));
+         ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 2000));
+         // The control holds no document; what it handed out before says why it fails.
+         EXPECT_EQ(form.WebBrowser1.Document(), nullptr);
+         EXPECT_EQ(form.WebBrowser1.ReadyState(), 0);
+         try {
+           document->URL();
+           ADD_FAILURE() << "a page call succeeded";
+         } catch (const dom::Error& e) {
+           EXPECT_STREQ(e.what(), kStopped);
+         }
+         gfx::Bitmap picture(10, 10);
+         EXPECT_EQ(body->DrawToDC(picture), dom::S_FALSE);
+         const gfx::Bitmap page = CapturePageScaled(form.WebBrowser1, 1.0);
+         EXPECT_EQ(page.Width(), 0);
+       }},
+      {"submission waiting",
+       {"--answer-fault", "stall"},
+       [](TMainForm& form, Clock::time_point& at) {
+         form.kaptcha.set_text(kCode);
+         TerminateWhen(
+             form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at);
+         Click(form.Verifica);
+         EXPECT_FALSE(form.Timer1.Enabled());
+       }},
+      {"capture running",
+       {},
+       [](TMainForm& form, Clock::time_point& at) {
+         // The trio is shown just before the snapshot; a call then is one of the capture's.
+         TerminateWhen(
+             form, [&form] { return form.bCropKaptcha.get_visible() && ui::InCall(); }, at);
+         Click(form.bCropKaptcha);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Standin site(c.options);
+    Reports reports;
+    Clock::time_point at{};
+    RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      c.act(form, at);
+      ASSERT_NE(at, Clock::time_point{});
+      ASSERT_TRUE(WaitFor([&] { return !reports.shown.empty(); }, 2000));
+      EXPECT_LT(MsBetween(at, reports.shown[0].at), 1000);
+      // Whatever reported it first, nothing reports it again.
+      WaitFor([] { return false; }, 300);
+      ASSERT_EQ(reports.shown.size(), 1u);
+      EXPECT_EQ(reports.shown[0].text, kStopped);
+      ExpectTheCaptchaComesBack(form);
+      EXPECT_TRUE(dom::As<dom::Document>(form.WebBrowser1.Document()));
+    });
+    EXPECT_EQ(reports.shown.size(), 1u);
+  }
+}
+
+// The sanitizer build lets the engine's own allocations under the view's construction go
+// unreported (a cycle the engine leaves behind per view); what it cannot hide is the view or its
+// context outliving the window, which this checks, also after a call into the page timed out.
+TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html",
+             "<!DOCTYPE html><html><body><form></form><form><input name='captcha'></form>"
+             "<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
+             "</script></body></html>");
+  Settings settings = SiteSettings("http://" + server.Host());
+  settings.scriptTimeout = std::chrono::milliseconds(300);
+  bool viewFreed = false, contextFreed = false;
+  Reports reports;
+  RunScenario(settings, {}, [&](TMainForm& form) {
+    WebKitWebView* view = ViewOf(form);
+    const auto freed = [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; };
+    g_object_weak_ref(G_OBJECT(view), freed, &viewFreed);
+    g_object_weak_ref(G_OBJECT(webkit_web_view_get_context(view)), freed, &contextFreed);
+    WaitFor([] { return false; }, 300);
+    // Times out: the page's script never yields.
+    Click(form.bCropKaptcha);
+  });
+  WaitFor([&] { return viewFreed && contextFreed; }, 2000);
+  EXPECT_TRUE(viewFreed);
+  EXPECT_TRUE(contextFreed);
+}
+
+// A page that starts a download by itself (a link with the download attribute, clicked by its
+// script): the download is cancelled as it starts, before it has a file on disk.
+TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
+  testing_support::FixtureServer server;
+  server.Add("/file.bin", "0123456789", "application/octet-stream");
+  server.Add("/page.html",
+             "<!DOCTYPE html><html><body><a id='a' href='/file.bin' download='file.bin'>x</a>"
+             "<script>document.getElementById('a').click()</script></body></html>");
+  testing_support::BrowserHarness harness;
+  struct Seen {
+    int started = 0, destinations = 0;
+    std::vector<own::GObjectPtr<WebKitDownload>> downloads;
+  } seen;
+  WebKitWebContext* context =
+      webkit_web_view_get_context(WEBKIT_WEB_VIEW(harness.browser.Widget().gobj()));
+  const gulong handler =
+      g_signal_connect(context, "download-started",
+                       G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+                         auto* seen = static_cast<Seen*>(data);
+                         ++seen->started;
+                         seen->downloads.push_back(own::GObjectPtr<WebKitDownload>::Ref(download));
+                         g_signal_connect(download, "created-destination",
+                                          G_CALLBACK(+[](WebKitDownload*, char*, gpointer data) {
+                                            ++static_cast<Seen*>(data)->destinations;
+                                          }),
+                                          data);
+                       }),
+                       &seen);
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+  WaitFor([&] { return seen.started > 0; }, 3000);
+  WaitFor([] { return false; }, 500);
+  EXPECT_EQ(seen.started, 1);
+  EXPECT_EQ(seen.destinations, 0);
+  for (const auto& download : seen.downloads) {
+    EXPECT_EQ(webkit_download_get_destination(download.get()), nullptr);
+    g_signal_handlers_disconnect_by_data(download.get(), &seen);
+  }
+  g_signal_handler_disconnect(context, handler);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The install tree, file by file: each file where Debian keeps it, each accepted by the
+# validator its kind has. Usage: InstallTest.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+build=$1
+app=$2
+version=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+DESTDIR="$scratch" cmake --install "$build" --prefix /usr >/dev/null
+
+expected="usr/bin/pelvorik
+usr/share/applications/$app.desktop
+usr/share/doc/pelvorik/changelog
+usr/share/doc/pelvorik/copyright
+usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/man/man1/pelvorik.1
+usr/share/metainfo/$app.metainfo.xml"
+installed=$(cd "$scratch" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+if [ "$installed" != "$expected" ]; then
+  echo "installed files differ from the expected ones:"
+  diff <(echo "$expected") <(echo "$installed") || true
+  exit 1
+fi
+
+failed=0
+check() {
+  local what=$1
+  shift
+  local output
+  if ! output=$("$@" 2>&1) || [ -n "$output" ]; then
+    echo "FAIL $what: $*"
+    echo "$output"
+    failed=1
+  else
+    echo "ok   $what"
+  fi
+}
+[ -x "$scratch/usr/bin/pelvorik" ] || { echo "FAIL the program is not executable"; failed=1; }
+check "desktop entry" desktop-file-validate "$scratch/usr/share/applications/$app.desktop"
+metainfo=$(appstreamcli validate --no-net "$scratch/usr/share/metainfo/$app.metainfo.xml" 2>&1) || {
+  echo "FAIL AppStream metainfo"
+  echo "$metainfo"
+  failed=1
+}
+echo "ok   AppStream metainfo: ${metainfo//$'\n'/ }"
+# man writes the formatted page to stdout and every groff or man warning to stderr.
+check "manual page" bash -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
+  man "$scratch/usr/share/man/man1/pelvorik.1"
+check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
+grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||
+  { echo "FAIL the icon is no SVG picture"; failed=1; }
+# The desktop entry, the metainfo and the icon name one another.
+grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
+  { echo "FAIL the desktop entry does not name the icon $app"; failed=1; }
+grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
+  "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
+  { echo "FAIL the metainfo does not launch $app.desktop"; failed=1; }
+# Every file that states the version states the project's.
+grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
+  { echo "FAIL the metainfo's release is not $version"; failed=1; }
+grep -q "^\.TH PELVORIK 1 .* \"Tarvendo $version\"" "$scratch/usr/share/man/man1/pelvorik.1" ||
+  { echo "FAIL the manual page's version is not $version"; failed=1; }
+head -n 1 "$scratch/usr/share/doc/pelvorik/changelog" | grep -qF "pelvorik ($version)" ||
+  { echo "FAIL the changelog's version is not $version"; failed=1; }
+exit $failed

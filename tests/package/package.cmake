@@ -1,0 +1,25 @@
+# The install tree and the Debian package of this build, checked with Debian's own tools.
+add_test(NAME Install.EveryFileInPlaceAndValid
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InstallTest.sh ${CMAKE_BINARY_DIR} ${PELVORIK_APP_ID}
+                 ${PROJECT_VERSION})
+set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES LABELS package)
+
+# A package is made from the Release build; a sanitizer build is no program to ship.
+if(NOT PELVORIK_SANITIZE)
+  add_test(NAME Package.BuiltCheckedAndUnpacked
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
+endif()
+
+# The README's screenshots can still be made: the script drives this build on the test display.
+if(NOT PELVORIK_SANITIZE)
+  add_test(NAME Screenshots.BothWindowsCaptured
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ScreenshotsTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display RUN_SERIAL TRUE)
+endif()
+
+add_test(NAME Docs.EverySettingInHelpManualAndReadme
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
+                 $<TARGET_FILE:pelvorik>)

@@ -1,0 +1,154 @@
+// The command line before the window: options answered, everything else left to the run.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+extern char** environ;
+
+namespace {
+
+struct Case {
+  std::vector<std::string> args;  // after the program's name
+  bool run;
+  int status;
+  std::string out;  // a part of standard output; empty: nothing
+  std::string err;  // all of standard error
+};
+
+const std::string kVersion = "pelvorik (Tarvendo) " PELVORIK_EXPECTED_VERSION "\n";
+const std::string kTry = "Try 'pelvorik --help' for more information.\n";
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {{}, true, 0, "", ""},
+      {{"12345674"}, true, 0, "", ""},
+      {{"12345674", "--help"}, true, 0, "", ""},  // only the first argument can be an option
+      {{"RO12345674"}, true, 0, "", ""},
+      {{""}, true, 0, "", ""},
+      {{"--help"}, false, 0, "Usage: pelvorik [FISCAL-CODE]\n", ""},
+      {{"--help", "12345674"}, false, 0, "Exit status:", ""},
+      {{"--version"}, false, 0, kVersion, ""},
+      {{"--version", "--help"}, false, 0, kVersion, ""},
+      {{"--bogus"}, false, 2, "", "pelvorik: unknown option '--bogus'\n" + kTry},
+      {{"-h"}, false, 2, "", "pelvorik: unknown option '-h'\n" + kTry},
+      {{"-"}, false, 2, "", "pelvorik: unknown option '-'\n" + kTry},
+      {{"--"}, false, 2, "", "pelvorik: unknown option '--'\n" + kTry},
+      {{"--help=yes"}, false, 2, "", "pelvorik: unknown option '--help=yes'\n" + kTry},
+      {{"--Version"}, false, 2, "", "pelvorik: unknown option '--Version'\n" + kTry},
+      {{"-12345674"}, false, 2, "", "pelvorik: unknown option '-12345674'\n" + kTry},
+      // A control character stays off the terminal.
+      {{"--\x1b[2Jx"}, false, 2, "", "pelvorik: unknown option '--?[2Jx'\n" + kTry},
+  };
+  return cases;
+}
+
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const auto& a : args) shown += "[" + a + "]";
+  return shown;
+}
+
+TEST(CommandLine, AnswersOptionsAndLeavesEverythingElseToTheRun) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(Shown(c.args));
+    std::vector<const char*> argv{"pelvorik"};
+    for (const auto& a : c.args) argv.push_back(a.c_str());
+    const cli::Outcome outcome = cli::ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(outcome.run, c.run);
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.out.empty())
+      EXPECT_EQ(outcome.out, "");
+    else
+      EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err, c.err);
+  }
+}
+
+TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
+  const std::string help = cli::HelpText();
+  for (const char* needed : {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
+                             "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS",
+                             "PELVORIK_SCRIPT_TIMEOUT_MS", "PELVORIK_DOWNLOAD_TIMEOUT_MS", "--help",
+                             "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+  // Fits a terminal of 80 columns.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+}
+
+struct Answer {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// The built program with no display at all: the options need none.
+Answer RunProgram(const std::vector<std::string>& args) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  std::vector<std::string> storage{PELVORIK_PATH};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStorage;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+      envStorage.push_back(entry);
+  }
+  std::vector<char*> env;
+  for (auto& e : envStorage) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, PELVORIK_PATH, &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  Answer run;
+  // Both answers are short, well under a pipe's buffer, so reading one after the other is safe.
+  run.out = Drain(out[0]);
+  run.err = Drain(err[0]);
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  return run;
+}
+
+TEST(CommandLine, TheProgramAnswersOptionsWithoutADisplay) {
+  for (const Case& c : Cases()) {
+    if (c.run) continue;  // a run needs a display; the window's own tests cover it
+    SCOPED_TRACE(Shown(c.args));
+    const Answer run = RunProgram(c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (c.out.empty())
+      EXPECT_EQ(run.out, "");
+    else
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(RunProgram({"--help"}).out, cli::HelpText());
+}
+
+}  // namespace
