@@ -35,7 +35,7 @@ int main() {
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
   const std::string host = StartStandin(standin);
   XDisplay display;
-  std::vector<double> resident, privatePart, proportional, processes;
+  std::vector<double> resident, privatePart, proportional, processes, files;
   std::map<std::string, std::vector<double>> byMapping, byProcess;
   for (int run = 0; run < kRuns; ++run) {
     ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_HOST", host}});
@@ -53,12 +53,14 @@ int main() {
       total.residentKb += memory.residentKb;
       total.privateKb += memory.privateKb;
       total.proportionalKb += memory.proportionalKb;
+      total.fileKb += memory.fileKb;
       for (const auto& [name, kb] : memory.residentByMapping) mappings[name] += kb;
     }
     resident.push_back(Mb(total.residentKb));
     privatePart.push_back(Mb(total.privateKb));
     proportional.push_back(Mb(total.proportionalKb));
     processes.push_back(double(pids.size()));
+    files.push_back(Mb(total.fileKb));
     for (const auto& [name, kb] : mappings) byMapping[name].push_back(Mb(kb));
     display.Close(window.id);
     program.Wait(10000);
@@ -77,9 +79,20 @@ int main() {
     largest.emplace_back(Median(values), name);
   }
   std::sort(largest.rbegin(), largest.rend());
+  // Libraries split into many files (the speech voices) summed as one.
+  std::map<std::string, double> byFamily;
+  for (const auto& [mb, name] : largest) byFamily[bench::FamilyOf(name)] += mb;
   largest.resize(std::min(largest.size(), kLargest));
   std::printf("  largest resident mappings, summed over the processes:");
   for (const auto& [mb, name] : largest) std::printf(" %s %.1f MB;", name.c_str(), mb);
+  std::printf("\n");
+  std::vector<std::pair<double, std::string>> families;
+  for (const auto& [name, mb] : byFamily) families.emplace_back(mb, name);
+  std::sort(families.rbegin(), families.rend());
+  families.resize(std::min(families.size(), kLargest));
+  std::printf("  resident in mapped files %.1f MB, the rest %.1f MB; largest libraries:",
+              Median(files), Median(resident) - Median(files));
+  for (const auto& [mb, name] : families) std::printf(" %s %.1f MB;", name.c_str(), mb);
   std::printf("\n");
   return 0;
 }

@@ -39,7 +39,26 @@ std::string MappingName(const std::string& header) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A file on disk, not a memfd, a System V segment or a file since removed.
+bool IsFile(const std::string& header) {
+  const auto start = header.find(" /");
+  if (start == std::string::npos) return false;
+  const std::string path = header.substr(start + 1);
+  const std::string deleted = " (deleted)";
+  return path.rfind("/memfd:", 0) != 0 && path.rfind("/SYSV", 0) != 0 &&
+         !(path.size() > deleted.size() &&
+           path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0);
+}
+
 }  // namespace
+
+std::string FamilyOf(const std::string& mapping) {
+  const auto so = mapping.find(".so");
+  if (so == std::string::npos || mapping.rfind("lib", 0) != 0) return mapping;
+  const std::string stem = mapping.substr(0, so);
+  const auto part = stem.find('_');
+  return part == std::string::npos ? stem : stem.substr(0, part) + "*";
+}
 
 std::vector<int> Descendants(int root) {
   std::vector<std::pair<int, int>> all;
@@ -74,11 +93,13 @@ Memory MemoryOf(int pid) {
   Memory memory;
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
   std::string mapping = "[anon]";
+  bool file = false;
   for (std::string line; std::getline(in, line);) {
     const auto colon = line.find(':');
     // A mapping's header starts with its address range, which holds no colon before the name.
     if (colon == std::string::npos || line.find('-') < colon) {
       mapping = MappingName(line);
+      file = IsFile(line);
       continue;
     }
     const std::string key = line.substr(0, colon);
@@ -86,6 +107,7 @@ Memory MemoryOf(int pid) {
     if (key == "Rss") {
       memory.residentKb += kb;
       memory.residentByMapping[mapping] += kb;
+      if (file) memory.fileKb += kb;
     } else if (key == "Pss") {
       memory.proportionalKb += kb;
     } else if (key == "Private_Clean" || key == "Private_Dirty") {

@@ -21,9 +21,14 @@ struct Memory {
   long residentKb = 0;
   long privateKb = 0;       // resident pages no other process maps
   long proportionalKb = 0;  // resident pages, each shared one divided among its users
+  long fileKb = 0;          // resident pages of mapped files: libraries, fonts, data
   // Resident kB by what is mapped: a file's name, or "[heap]", "[anon]" and the like.
   std::map<std::string, long> residentByMapping;
 };
+
+// The library a mapping belongs to, for summing a library split into parts:
+// "libflite_cmu_us_kal.so.1" gives "libflite*", "libLLVM-15.so.1" gives "libLLVM-15".
+std::string FamilyOf(const std::string& mapping);
 
 // Empty when the process is gone or its mappings cannot be read.
 Memory MemoryOf(int pid);

@@ -35,7 +35,16 @@ bool FirstReport(std::uint64_t fault) {
 }  // namespace
 
 void InitToolkit() {
+  // No widget here draws with GL, yet the toolkit asks the display's GL at start, which loads
+  // the software GL driver and its compiler (some 45 MB resident). The toolkit takes that
+  // switch only from the environment, read once at start; a value the user has set stays, and
+  // ours is taken back afterwards so that the engine's processes start with the user's
+  // environment.
+  constexpr const char* kToolkitGl = "GDK_GL";
+  const bool userSet = g_getenv(kToolkitGl) != nullptr;
+  if (!userSet) g_setenv(kToolkitGl, "disable", TRUE);
   gtk_init(nullptr, nullptr);
+  if (!userSet) g_unsetenv(kToolkitGl);
   Gtk::Main::init_gtkmm_internals();
 }
 

@@ -35,9 +35,23 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
   webkit_settings_set_enable_webgl(settings, FALSE);
 }
 
-WebKitWebView* NewView() {
+// The engine opens a GL display in this process when its context is made, and the only GL here
+// is software rendering built on a compiler (some 45 MB resident); this process never draws
+// with it, the page process does. The GL loader reads its list of drivers from the environment,
+// so while the context is made that list names no driver, and it is put back before the engine
+// starts its processes, which need it. A list the user has set is left alone.
+WebKitWebContext* NewContextWithoutGl() {
+  constexpr const char* kGlDrivers = "__EGL_VENDOR_LIBRARY_FILENAMES";
+  const bool userSet = g_getenv(kGlDrivers) != nullptr;
+  if (!userSet) g_setenv(kGlDrivers, "/dev/null", TRUE);
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
-  own::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  if (!userSet) g_unsetenv(kGlDrivers);
+  return context;
+}
+
+WebKitWebView* NewView() {
+  own::GObjectPtr<WebKitWebContext> context(NewContextWithoutGl());
   g_signal_connect(context.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
   // The page process runs in the engine's bubblewrap sandbox; where the machine cannot run it
   // (no user namespaces, some containers) the engine says so on standard error and goes on
