@@ -47,7 +47,6 @@ void BrowserCore::BeginNavigation() {
   awaitingStart = true;
   stopping = false;
   causeKnown = false;
-  certificateRefusal.clear();
   ++serial;
 }
 

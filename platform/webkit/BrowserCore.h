@@ -41,8 +41,6 @@ struct BrowserCore {
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
   int docState = dom::kLoading;
-  // Why the last navigation was refused over its certificate; empty when it was not.
-  std::string certificateRefusal;
   std::uint64_t serial = 0;  // counts the program's navigations and the failures
   Failure failure;           // the latest failure of a load or of the renderer
   Failure stopped;           // while the renderer is gone: why it stopped

@@ -125,12 +125,11 @@ std::string CertificateProblem(GTlsCertificateFlags errors) {
 gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
                      GTlsCertificateFlags errors, gpointer data) {
   auto* core = static_cast<BrowserCore*>(data);
-  core->certificateRefusal = std::string("The page ") + (failingUri ? failingUri : "") +
-                             " was not loaded: its certificate was refused (" +
-                             CertificateProblem(errors) + ").";
   // A failure of the navigation like any other: the wait for it ends with this message.
   core->pending = false;
-  core->FailWith(core->certificateRefusal);
+  core->FailWith(std::string("The page ") + (failingUri ? failingUri : "") +
+                 " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
+                 ").");
   return TRUE;
 }
 
@@ -197,8 +196,6 @@ void WebBrowser::Navigate(const std::u16string& url) {
 }
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
-
-const std::string& WebBrowser::CertificateRefusal() const { return core_->certificateRefusal; }
 
 std::uint64_t WebBrowser::Serial() const { return core_->serial; }
 

@@ -49,9 +49,6 @@ class WebBrowser : public dom::Browser {
   int ReadyState() const override;
   // The current document, or empty when there is none.
   dom::ObjectPtr Document() override;
-  // A message naming the page and why its certificate was refused, when the last navigation
-  // failed so; empty otherwise. Such a navigation ends there: it commits no document.
-  const std::string& CertificateRefusal() const;
 
   // Grows with every navigation the program starts and every failure.
   std::uint64_t Serial() const;
