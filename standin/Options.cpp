@@ -40,6 +40,18 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (text == "attachment") return Fault::Attachment;
   if (text == "stall") return Fault::Stall;
   if (text == "cut") return Fault::Cut;
+  if (text == "auth") return Fault::Auth;
+  if (text == "redirect") return Fault::Redirect;
+  return std::nullopt;
+}
+
+std::optional<Script> ParseScript(std::string_view text) {
+  if (text == "print") return Script::Print;
+  if (text == "alert") return Script::Alert;
+  if (text == "confirm") return Script::Confirm;
+  if (text == "prompt") return Script::Prompt;
+  if (text == "beforeunload") return Script::BeforeUnload;
+  if (text == "busy") return Script::Busy;
   return std::nullopt;
 }
 
@@ -50,8 +62,10 @@ std::string Usage() {
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
-         "                        [--form-target NAME]\n"
-         "FAULT: no-content, attachment, stall or cut\n";
+         "                        [--form-target NAME] [--answer-script SCRIPT]\n"
+         "                        [--lookup-script SCRIPT] [--redirect-to URL] [--faults-once]\n"
+         "FAULT: no-content, attachment, stall, cut, auth or redirect\n"
+         "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -114,12 +128,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--answer-fault" || arg == "--lookup-fault") {
       const auto text = value();
       const auto fault = text ? ParseFault(*text) : std::nullopt;
-      if (!fault) return fail(std::string(arg) + " needs no-content, attachment, stall or cut");
+      if (!fault)
+        return fail(std::string(arg) +
+                    " needs no-content, attachment, stall, cut, auth or redirect");
       (arg == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
     } else if (arg == "--form-target") {
       const auto text = value();
       if (!text || text->empty()) return fail("--form-target needs a name");
       options.formTarget = *text;
+    } else if (arg == "--answer-script" || arg == "--lookup-script") {
+      const auto text = value();
+      const auto script = text ? ParseScript(*text) : std::nullopt;
+      if (!script)
+        return fail(std::string(arg) +
+                    " needs print, alert, confirm, prompt, beforeunload or busy");
+      (arg == "--answer-script" ? options.answerScript : options.lookupScript) = *script;
+    } else if (arg == "--redirect-to") {
+      const auto text = value();
+      if (!text || text->empty()) return fail("--redirect-to needs an address");
+      options.redirectTo = *text;
+    } else if (arg == "--faults-once") {
+      if (!flag(options.faultsOnce, true)) return fail("--faults-once takes no value");
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {
