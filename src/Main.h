@@ -126,15 +126,19 @@ class TMainForm : public Gtk::Window {
   Settings& GetSettings() { return settings_; }
 
  private:
+  // The captcha step's work; bCropKaptchaClick adds the way back when it fails.
+  void CaptchaStep();
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
+  // The page a wait is for, which its message names.
+  enum class Awaited { kLookupPage, kAnswerPage };
   // Pumps events until the browser's ready state satisfies `reached`. Throws when the
   // navigation started after `since` (a Serial() of the browser) fails or the renderer stops,
-  // saying why, when the window is closed, and past `limit`, saying `what` did not happen in
-  // time.
-  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                      const std::string& what, std::uint64_t since);
+  // saying why, when the window is closed, and past `limit`, saying that the `awaited` page did
+  // not load in time.
+  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit, Awaited awaited,
+                      std::uint64_t since);
 
   // The browser's document as an HTML document; throws when there is none.
   std::shared_ptr<dom::Document> CurrentHtmlDocument();

@@ -40,10 +40,12 @@ struct BrowserCore {
   bool loadFinished = false;  // the committed document's load has ended
   std::string token;          // the current document's token, empty before its first report
   std::string kind;           // html or other
+  std::string requested;      // the address the latest main-frame navigation asked for
   int docState = dom::kLoading;
   std::uint64_t serial = 0;  // counts the program's navigations and the failures
   Failure failure;           // the latest failure of a load or of the renderer
   Failure stopped;           // while the renderer is gone: why it stopped
+  Failure ending;            // the program is ending the renderer: why, until the engine says so
 
   // Opens the control's find dialog; set by whoever provides one.
   std::function<void()> showFindDialog;
@@ -59,9 +61,18 @@ struct BrowserCore {
   void OnLoadFailed(const char* uri, const GError* error);
   // True when the decision was taken here, false to leave it to the engine.
   bool OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  // Main-frame navigations go to the web only; elsewhere (a file, a script address) they are
+  // refused, and a navigation of the program's fails with the cause.
+  bool OnNavigationPolicy(WebKitNavigationPolicyDecision* decision);
+  // No login window: the request is cancelled.
+  bool OnAuthenticate(WebKitAuthenticationRequest* request);
   void OnTerminated(WebKitWebProcessTerminationReason reason);
+  // A page call ran out of its limit: the page's process is ended, since a script that ignores
+  // the limit would go on burning a core, and the next navigation starts a new one.
+  void EndUnresponsivePage();
   void OnStateMessage(const std::string& message);
-  // Page calls; after the renderer stopped they raise PageFault.
+  // Page calls; after the renderer stopped, or once it is ended for running out of time, they
+  // raise PageFault.
   ScriptResult Call(CallArgs args, const std::string& doc);
   PendingCall Send(CallArgs args, const std::string& doc);
   ScriptResult Wait(const PendingCall& call);

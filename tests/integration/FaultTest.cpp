@@ -25,24 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::string kCode = "AB12C";
+const std::string& kCode = kStandinCode;
 const std::string kCif = "12345674";
-
-class Standin {
- public:
-  explicit Standin(std::vector<std::string> options)
-      : process_(STANDIN_PATH, [&] {
-          options.insert(options.begin(), {"--port", "0", "--captcha-code", kCode});
-          return options;
-        }()) {
-    host_ = testing_support::StartStandin(process_);
-  }
-  const std::string& Host() const { return host_; }
-
- private:
-  testing_support::ChildProcess process_;
-  std::string host_;
-};
 
 // A port of 127.0.0.1 where nothing listens.
 int ClosedPort() {
@@ -57,32 +41,7 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
-// Each message with the time it came and the window's client height then.
-struct Shown {
-  std::string text;
-  Clock::time_point at;
-  int clientHeight;
-};
-
-// The program's window, also while its creation handler runs.
-TMainForm* ProgramWindow() {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels())
-    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
-  return nullptr;
-}
-
-class Reports {
- public:
-  Reports() {
-    ui::SetMessageHook([this](const ui::MessageRecord& m) {
-      EXPECT_EQ(m.icon, ui::Icon::Error);
-      const TMainForm* form = ProgramWindow();
-      shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
-    });
-  }
-  ~Reports() { ui::SetMessageHook({}); }
-  std::vector<Shown> shown;
-};
+using Shown = Reports::Shown;
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -173,8 +132,8 @@ const Fault kFaults[] = {
      {"--lookup-fault", "stall"},
      true,
      false,
-     [](const std::string& h) {
-       return "The page " + LookupUrl(h) + " did not load within 1.5 seconds.";
+     [](const std::string&) {
+       return std::string("The lookup page did not load within 1.5 seconds.");
      },
      false,
      1500 + 1000},
@@ -183,7 +142,7 @@ const Fault kFaults[] = {
 TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
-    Standin site(fault.options);
+    Standin site(STANDIN_PATH, fault.options);
     std::string host = site.Host();
     if (fault.refused) host = "127.0.0.1:" + std::to_string(ClosedPort());
     Settings settings = SiteSettings("http://" + host);
@@ -295,7 +254,7 @@ TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Standin site(c.options);
+    Standin site(STANDIN_PATH, c.options);
     Reports reports;
     Clock::time_point at{};
     RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
