@@ -66,7 +66,7 @@ WebKitWebView* NewView() {
                                                                        kWorld);
   const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new_for_world(
-          DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
