@@ -107,12 +107,8 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
-  const bool wasPending = core_->pending, wasAwaiting = core_->awaitingStart;
-  core_->BeginNavigation();
-  const auto restore = [&] {
-    core_->pending = wasPending;
-    core_->awaitingStart = wasAwaiting;
-  };
+  const Navigation before = core_->BeginNavigation();
+  const auto restore = [&] { core_->TakeBack(before); };
   try {
     const ScriptResult result = Call(PageOperation::FormSubmit, ref_.id);
     // A submission the page can tell will bring this view no document (another target, a
@@ -134,7 +130,7 @@ void WkElement::setValue(const std::u16string& value) {
 }
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
-  if (core_->stopped) return dom::S_FALSE;
+  if (core_->RendererStopped()) return dom::S_FALSE;
   return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
@@ -150,7 +146,7 @@ std::int32_t WkElement::TakePosition() {
 }
 
 void WkElement::SendDraw(gfx::Bitmap& target) {
-  if (core_->stopped) throw PageFault(core_->stopped);
+  if (core_->RendererStopped()) throw PageFault(core_->RendererStopped());
   sentDraws_.push_back({SendDrawViewport(core_->view.get()), &target});
 }
 
