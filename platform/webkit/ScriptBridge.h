@@ -9,6 +9,7 @@
 
 #include "dom/Object.h"
 #include "own/GLib.h"
+#include "webkit/PageOperation.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -17,7 +18,7 @@ namespace webkit {
 
 // Arguments of one call; every value travels as an argument, never inside the script text.
 struct CallArgs {
-  std::string op;
+  PageOperation op = PageOperation::Url;
   std::string doc;
   std::int32_t id = 0;
   std::u16string s;  // crosses as exact UTF-16

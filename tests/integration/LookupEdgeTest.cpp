@@ -93,7 +93,12 @@ TEST_F(Edge, ATickInsideTheSubmissionWaitDoesNotSubmitAgain) {
 TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
   server.Add("/agenticod.html", kLookupWithTwoCaptchaFields);
   RunScenario(settings, {}, [&](TMainForm& form) {
-    WaitFor([] { return false; }, 7500);
+    int ticks = 0;
+    form.Timer2.OnTimer = [&ticks, step = form.Timer2.OnTimer] {
+      step();
+      ++ticks;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 12000));
     EXPECT_TRUE(form.Timer2.Enabled());
     EXPECT_TRUE(form.NewButton.get_sensitive());
   });

@@ -328,27 +328,11 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 }
 
 TEST(StandinOptions, ParsesTheCommandLine) {
-  const auto parsed = standin::ParseOptions({"--port",
-                                             "8765",
-                                             "--captcha-code=AB12C",
-                                             "--no-captcha",
-                                             "--one-form",
-                                             "--delay-ms",
-                                             "250",
-                                             "--stall",
-                                             "--prefix",
-                                             "/apps/v2",
-                                             "--layout=moved",
-                                             "--print-posts",
-                                             "--answer-fault",
-                                             "cut",
-                                             "--lookup-fault=no-content",
-                                             "--form-target",
-                                             "_blank",
-                                             "--answer-script",
-                                             "beforeunload",
-                                             "--lookup-script=print",
-                                             "--faults-once"});
+  const auto parsed = standin::ParseOptions(
+      {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
+       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
+       "cut", "--lookup-fault=no-content", "--form-target", "_blank", "--captcha-delay-ms", "900",
+       "--answer-script", "beforeunload", "--lookup-script=print", "--faults-once"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -370,6 +354,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(standin::ParseOptions({"--answer-fault=redirect"}).options.answerFault,
             standin::Fault::Redirect);
   EXPECT_EQ(standin::ParseOptions({"--redirect-to", "foo:bar"}).options.redirectTo, "foo:bar");
+  EXPECT_EQ(parsed.options.captchaDelayMs, 900);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -386,6 +371,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.lookupScript, standin::Script::None);
   EXPECT_FALSE(defaults.options.faultsOnce);
   EXPECT_EQ(defaults.options.redirectTo, "file:///etc/hostname");
+  EXPECT_EQ(defaults.options.captchaDelayMs, 0);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -395,6 +381,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--port", "70000"},
                                              {"--port", "12x"},
                                              {"--delay-ms", "-1"},
+                                             {"--captcha-delay-ms", "soon"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
                                              {"--prefix"},
