@@ -32,12 +32,12 @@ bool Loadable(const std::string& uri) {
 // list, which the engine follows).
 bool BlockedPort(int port) {
   static constexpr int kBlocked[] = {
-      1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,   42,
-      43,   53,   69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,  111,  113,
-      115,  117,  119,  123,  135,  137,  139,  143,  161,  179,  389,  427,  465,  512,  513,
-      514,  515,  526,  530,  531,  532,  540,  548,  554,  556,  563,  587,  601,  636,  989,
-      990,  993,  995,  1719, 1720, 1723, 2049, 3659, 4045, 4190, 5060, 5061, 6000, 6566, 6665,
-      6666, 6667, 6668, 6669, 6679, 6697, 10080};
+      1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,
+      42,   43,   53,   69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,
+      111,  113,  115,  117,  119,  123,  135,  137,  139,  143,  161,  179,  389,  427,
+      465,  512,  513,  514,  515,  526,  530,  531,  532,  540,  548,  554,  556,  563,
+      587,  601,  636,  989,  990,  993,  995,  1719, 1720, 1723, 2049, 3659, 4045, 4190,
+      5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080};
   for (const int blocked : kBlocked)
     if (port == blocked) return true;
   return false;
@@ -251,7 +251,8 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
 }
 
 bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(decision);
   const std::string uri =
       Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   const bool redirect = webkit_navigation_action_is_redirect(action);
@@ -294,10 +295,10 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
     stopped_ = ending_;
   } else {
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
-                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API
-                          ? "it was ended on request"
-                          : "it crashed or was killed";
-    stopped_ = {ui::NewFault(), ++serial_, std::string("The page's renderer stopped: ") + why + "."};
+                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
+                                                                       : "it crashed or was killed";
+    stopped_ = {ui::NewFault(), ++serial_,
+                std::string("The page's renderer stopped: ") + why + "."};
   }
   ending_ = {};
   failure_ = stopped_;

@@ -37,8 +37,7 @@ gboolean OnColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, gpoi
   return TRUE;
 }
 
-gboolean OnOptionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, GdkRectangle*,
-                      gpointer) {
+gboolean OnOptionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, GdkRectangle*, gpointer) {
   webkit_option_menu_close(menu);
   return TRUE;
 }

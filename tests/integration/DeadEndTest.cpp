@@ -70,33 +70,74 @@ constexpr int kCaptchaBoundMs = 2000 + 2500;
 constexpr int kResultBoundMs = 2000 + 2000;
 
 const Row kRows[] = {
-    {"PrintOnLoad", {"--lookup-script", "print"}, Where::kLookup, NoMessage, "printed",
+    {"PrintOnLoad",
+     {"--lookup-script", "print"},
+     Where::kLookup,
+     NoMessage,
+     "printed",
      kCaptchaBoundMs},
-    {"AlertOnLoad", {"--lookup-script", "alert"}, Where::kLookup, NoMessage, "alert undefined",
+    {"AlertOnLoad",
+     {"--lookup-script", "alert"},
+     Where::kLookup,
+     NoMessage,
+     "alert undefined",
      kCaptchaBoundMs},
-    {"ConfirmOnLoad", {"--lookup-script", "confirm"}, Where::kLookup, NoMessage, "confirm false",
+    {"ConfirmOnLoad",
+     {"--lookup-script", "confirm"},
+     Where::kLookup,
+     NoMessage,
+     "confirm false",
      kCaptchaBoundMs},
-    {"PromptOnLoad", {"--lookup-script", "prompt"}, Where::kLookup, NoMessage, "prompt null",
+    {"PromptOnLoad",
+     {"--lookup-script", "prompt"},
+     Where::kLookup,
+     NoMessage,
+     "prompt null",
      kCaptchaBoundMs},
-    {"PrintInTheAnswer", {"--answer-script", "print"}, Where::kAnswer, NoMessage, "printed",
+    {"PrintInTheAnswer",
+     {"--answer-script", "print"},
+     Where::kAnswer,
+     NoMessage,
+     "printed",
      kResultBoundMs},
-    {"AlertInTheAnswer", {"--answer-script", "alert"}, Where::kAnswer, NoMessage,
-     "alert undefined", kResultBoundMs},
-    {"ConfirmInTheAnswer", {"--answer-script", "confirm"}, Where::kAnswer, NoMessage,
-     "confirm false", kResultBoundMs},
-    {"PromptInTheAnswer", {"--answer-script", "prompt"}, Where::kAnswer, NoMessage, "prompt null",
+    {"AlertInTheAnswer",
+     {"--answer-script", "alert"},
+     Where::kAnswer,
+     NoMessage,
+     "alert undefined",
+     kResultBoundMs},
+    {"ConfirmInTheAnswer",
+     {"--answer-script", "confirm"},
+     Where::kAnswer,
+     NoMessage,
+     "confirm false",
+     kResultBoundMs},
+    {"PromptInTheAnswer",
+     {"--answer-script", "prompt"},
+     Where::kAnswer,
+     NoMessage,
+     "prompt null",
      kResultBoundMs},
     // The submission leaves the lookup page, the retry the answer.
-    {"BeforeUnloadOnTheLookupPage", {"--lookup-script", "beforeunload"}, Where::kAnswer, NoMessage,
-     "", kResultBoundMs},
-    {"BeforeUnloadInTheAnswer", {"--answer-script", "beforeunload"}, Where::kAnswer, NoMessage,
-     "asks", kResultBoundMs},
+    {"BeforeUnloadOnTheLookupPage",
+     {"--lookup-script", "beforeunload"},
+     Where::kAnswer,
+     NoMessage,
+     "",
+     kResultBoundMs},
+    {"BeforeUnloadInTheAnswer",
+     {"--answer-script", "beforeunload"},
+     Where::kAnswer,
+     NoMessage,
+     "asks",
+     kResultBoundMs},
     {"BusyLoopOnLoad",
      {"--lookup-script", "busy", "--faults-once"},
      Where::kLookup,
      [](const std::string&) {
-       return std::string("The page stopped answering: a call into it took longer than 1.5 "
-                          "seconds, so it was ended.");
+       return std::string(
+           "The page stopped answering: a call into it took longer than 1.5 "
+           "seconds, so it was ended.");
      },
      "",
      kCaptchaBoundMs + kLimitMs},
@@ -104,8 +145,9 @@ const Row kRows[] = {
      {"--answer-script", "busy"},
      Where::kAnswer,
      [](const std::string&) {
-       return std::string("The page stopped answering: a call into it took longer than 1.5 "
-                          "seconds, so it was ended.");
+       return std::string(
+           "The page stopped answering: a call into it took longer than 1.5 "
+           "seconds, so it was ended.");
      },
      "",
      kResultBoundMs + kLimitMs},
@@ -309,7 +351,8 @@ class SignalWhileAPageAsks : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(SignalWhileAPageAsks, EndsTheProgramAtOnce) {
-  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--lookup-script", GetParam()});
+  testing_support::ChildProcess standin(STANDIN_PATH,
+                                        {"--port", "0", "--lookup-script", GetParam()});
   const std::string host = testing_support::StartStandin(standin);
   testing_support::ChildProcess program(PELVORIK_PATH, {kCif}, {{"PELVORIK_HOST", host}});
   ASSERT_TRUE(display_.WaitForWindow("Tarvendo", program.Pid(), 20000));

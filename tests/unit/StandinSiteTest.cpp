@@ -328,11 +328,29 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 }
 
 TEST(StandinOptions, ParsesTheCommandLine) {
-  const auto parsed = standin::ParseOptions(
-      {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
-       "cut", "--lookup-fault=no-content", "--form-target", "_blank", "--captcha-delay-ms", "900",
-       "--answer-script", "beforeunload", "--lookup-script=print", "--faults-once"});
+  const auto parsed = standin::ParseOptions({"--port",
+                                             "8765",
+                                             "--captcha-code=AB12C",
+                                             "--no-captcha",
+                                             "--one-form",
+                                             "--delay-ms",
+                                             "250",
+                                             "--stall",
+                                             "--prefix",
+                                             "/apps/v2",
+                                             "--layout=moved",
+                                             "--print-posts",
+                                             "--answer-fault",
+                                             "cut",
+                                             "--lookup-fault=no-content",
+                                             "--form-target",
+                                             "_blank",
+                                             "--captcha-delay-ms",
+                                             "900",
+                                             "--answer-script",
+                                             "beforeunload",
+                                             "--lookup-script=print",
+                                             "--faults-once"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
