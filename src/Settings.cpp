@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dom/Strings.h"
+#include "own/GLib.h"
 
 namespace {
 
@@ -41,13 +42,10 @@ void CheckHost(std::string_view host, const std::string& variable) {
 }
 
 void CheckPort(std::string_view port, const std::string& variable) {
-  long value = 0;
-  bool valid = !port.empty() && port.size() <= 5;
-  for (std::size_t i = 0; valid && i < port.size(); ++i) {
-    valid = IsDigit(port[i]);
-    value = value * 10 + (port[i] - '0');
-  }
-  if (!valid || value < 1 || value > 65535)
+  // At most five digits, as a port is written, however many of them are leading zeros.
+  guint64 value = 0;
+  if (port.size() > 5 ||
+      !g_ascii_string_to_unsigned(std::string(port).c_str(), 10, 1, 65535, &value, nullptr))
     Reject(variable, "its port must be a number from 1 to 65535");
 }
 
@@ -74,15 +72,11 @@ std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)
                                     std::string& fault) {
   const char* value = variable(name);
   if (!value || !*value) return fallback;
-  long long parsed = 0;
-  bool valid = true;
-  for (const char* c = value; *c && valid; ++c) {
-    valid = IsDigit(*c);
-    parsed = parsed * 10 + (*c - '0');
-    // Timers and waits count in 32-bit milliseconds.
-    valid = valid && parsed <= std::numeric_limits<std::int32_t>::max();
-  }
-  if (valid && parsed > 0) return std::chrono::milliseconds(parsed);
+  // Timers and waits count in 32-bit milliseconds.
+  constexpr auto kMost = std::numeric_limits<std::int32_t>::max();
+  guint64 parsed = 0;
+  if (g_ascii_string_to_unsigned(value, 10, 1, kMost, &parsed, nullptr))
+    return std::chrono::milliseconds(parsed);
   if (fault.empty())
     fault = std::string(name) +
             " cannot be used: it must be a positive whole number of milliseconds, at most " +
@@ -92,6 +86,8 @@ std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)
 
 }  // namespace
 
+// Written by hand rather than with GUri, which rewrites `..`, `%2E` and international host
+// names and accepts spaces and user names, where an address must stay as it was typed.
 std::string CheckedSite(const std::string& site, const std::string& variable) {
   for (unsigned char c : site) {
     if (c <= 0x20 || c == 0x7F) Reject(variable, "it must not hold spaces or control characters");
