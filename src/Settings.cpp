@@ -67,21 +67,36 @@ void CheckPath(std::string_view path, const std::string& variable) {
   }
 }
 
-std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
-                                    const char* name, std::chrono::milliseconds fallback,
-                                    std::string& fault) {
+// A whole number of milliseconds from `minimum` (0 or 1) to the largest 32-bit value.
+std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const char*)>& variable,
+                                           const char* name, std::chrono::milliseconds fallback,
+                                           guint64 minimum, std::string& fault) {
   const char* value = variable(name);
   if (!value || !*value) return fallback;
   // Timers and waits count in 32-bit milliseconds.
-  constexpr auto kMost = std::numeric_limits<std::int32_t>::max();
   guint64 parsed = 0;
-  if (g_ascii_string_to_unsigned(value, 10, 1, kMost, &parsed, nullptr))
+  if (g_ascii_string_to_unsigned(value, 10, minimum, std::numeric_limits<std::int32_t>::max(),
+                                 &parsed, nullptr))
     return std::chrono::milliseconds(parsed);
+  const std::string most = std::to_string(std::numeric_limits<std::int32_t>::max());
   if (fault.empty())
-    fault = std::string(name) +
-            " cannot be used: it must be a positive whole number of milliseconds, at most " +
-            std::to_string(std::numeric_limits<std::int32_t>::max()) + ".";
+    fault = std::string(name) + " cannot be used: " +
+            (minimum > 0 ? "it must be a positive whole number of milliseconds, at most " + most
+                         : "it must be a whole number of milliseconds from 0 to " + most) +
+            ".";
   return fallback;
+}
+
+std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
+                                    const char* name, std::chrono::milliseconds fallback,
+                                    std::string& fault) {
+  return ReadMilliseconds(variable, name, fallback, 1, fault);
+}
+
+std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*)>& variable,
+                                     const char* name, std::chrono::milliseconds fallback,
+                                     std::string& fault) {
+  return ReadMilliseconds(variable, name, fallback, 0, fault);
 }
 
 }  // namespace
@@ -158,6 +173,10 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
       ReadLimit(variable, "PELVORIK_SCRIPT_TIMEOUT_MS", settings.scriptTimeout, fault);
   settings.downloadTimeout =
       ReadLimit(variable, "PELVORIK_DOWNLOAD_TIMEOUT_MS", settings.downloadTimeout, fault);
+  settings.captchaSettle =
+      ReadSettle(variable, "PELVORIK_CAPTCHA_SETTLE_MS", settings.captchaSettle, fault);
+  settings.resultSettle =
+      ReadSettle(variable, "PELVORIK_RESULT_SETTLE_MS", settings.resultSettle, fault);
   return settings;
 }
 

@@ -56,10 +56,13 @@ gboolean Refuse(GError** error, const std::string& message) {
 ParsedOptions& Parsed(gpointer data) { return *static_cast<ParsedOptions*>(data); }
 
 gboolean OnNumber(const gchar* name, const gchar* text, gpointer data, GError** error) {
-  const bool port = std::string_view(name) == "--port";
-  const auto number = ParseNumber(text, port ? 65535 : 600000);
+  const std::string_view option = name;
+  const auto number = ParseNumber(text, option == "--port" ? 65535 : 600000);
   if (!number) return Refuse(error, std::string(name) + ": not a valid number: " + text);
-  (port ? Parsed(data).options.port : Parsed(data).options.delayMs) = *number;
+  Options& options = Parsed(data).options;
+  (option == "--port"       ? options.port
+   : option == "--delay-ms" ? options.delayMs
+                            : options.captchaDelayMs) = *number;
   return TRUE;
 }
 
@@ -132,7 +135,8 @@ GOptionEntry Flag(const char* name, char shortName = 0) {
 
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
-         "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
+         "                        [--delay-ms N] [--captcha-delay-ms N] [--stall]\n"
+         "                        [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME]\n"
@@ -144,6 +148,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   const GOptionEntry entries[] = {
       Valued("port", OnNumber),
       Valued("delay-ms", OnNumber),
+      Valued("captcha-delay-ms", OnNumber),
       Valued("captcha-code", OnCaptchaCode),
       Valued("prefix", OnPrefix),
       Valued("layout", OnLayout),
