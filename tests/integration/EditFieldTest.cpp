@@ -52,10 +52,14 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
   testing_support::PumpFor(100);
   const auto with = Draw(entry);
   const std::string typed = entry.get_text();
+  // The empty field is drawn bare: a placeholder it shows while empty is no typed text.
+  const std::string placeholder = entry.get_placeholder_text();
+  entry.set_placeholder_text("");
   entry.set_text("");
   testing_support::PumpFor(50);
   const auto without = Draw(entry);
   entry.set_text(typed);
+  entry.set_placeholder_text(placeholder);
 
   Typed measured;
   const int width = entry.get_allocated_width();
