@@ -248,7 +248,7 @@ class DeadEnd : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
   const Row& row = GetParam();
-  Standin standin(STANDIN_PATH, row.options);
+  StandinProcess standin(STANDIN_PATH, row.options);
   const std::string host = row.site.empty() ? standin.Host() : row.site.substr(7);
   Settings settings = SiteSettings(row.site.empty() ? "http://" + host : row.site);
   settings.loadTimeout = settings.submitTimeout = settings.scriptTimeout =

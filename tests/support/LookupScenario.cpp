@@ -44,7 +44,7 @@ Messages::Messages() {
 
 Messages::~Messages() { ui::SetMessageHook({}); }
 
-Standin::Standin(const std::string& path, std::vector<std::string> options)
+StandinProcess::StandinProcess(const std::string& path, std::vector<std::string> options)
     : process_(path, [&] {
         options.insert(options.begin(), {"--port", "0", "--captcha-code", kStandinCode});
         return options;

@@ -36,9 +36,9 @@ class Messages {
 
 // The stand-in site started with `options`, after a fixed captcha code (kStandinCode).
 inline const std::string kStandinCode = "AB12C";
-class Standin {
+class StandinProcess {
  public:
-  Standin(const std::string& path, std::vector<std::string> options);
+  StandinProcess(const std::string& path, std::vector<std::string> options);
   // "127.0.0.1:PORT"
   const std::string& Host() const { return host_; }
 
