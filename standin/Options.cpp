@@ -50,7 +50,8 @@ std::string Usage() {
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
-         "                        [--form-target NAME]\n"
+         "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
+         "                        [--moving once|always]\n"
          "FAULT: no-content, attachment, stall or cut\n";
 }
 
@@ -120,6 +121,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const auto text = value();
       if (!text || text->empty()) return fail("--form-target needs a name");
       options.formTarget = *text;
+    } else if (arg == "--page-size") {
+      const auto text = value();
+      const std::size_t x = text ? text->find('x') : std::string::npos;
+      const auto width =
+          x != std::string::npos ? ParseNumber(text->substr(0, x), 1000000) : std::nullopt;
+      const auto height =
+          x != std::string::npos ? ParseNumber(text->substr(x + 1), 1000000) : std::nullopt;
+      if (!width || !height || *width == 0 || *height == 0)
+        return fail("--page-size needs WIDTHxHEIGHT in CSS pixels, each 1 to 1000000");
+      options.pageWidth = *width;
+      options.pageHeight = *height;
+    } else if (arg == "--moving") {
+      const auto text = value();
+      if (!text || (*text != "once" && *text != "always"))
+        return fail("--moving needs once or always");
+      options.motion = *text == "once" ? Motion::Once : Motion::Always;
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {
