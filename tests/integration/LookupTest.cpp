@@ -9,15 +9,15 @@
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "WebUtils.h"
 #include "dom/Strings.h"
-#include "jpeg/Jpeg.h"
-#include "net/HttpGet.h"
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
 using testing_support::RegionOf;
+using testing_support::SamePicture;
 
 namespace {
 
@@ -60,24 +60,8 @@ std::u16string AnswerUrl(const Settings& settings) {
   return dom::ToWide(settings.site + "/agenticod.html?pagina=rezultat");
 }
 
-bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
-
 gfx::Bitmap ServedCaptcha(const Settings& settings) {
-  const jpeg::Picture picture =
-      jpeg::Decode(net::HttpGet(settings.CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
-  gfx::Bitmap bitmap(picture.width, picture.height);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
-      bitmap.SetPixel(x, y, p[0] | (p[1] << 8) | (p[2] << 16));
-    }
-  return bitmap;
+  return testing_support::ServedCaptcha(settings.CaptchaImageUrl());
 }
 
 const char* const kHelp =
@@ -366,6 +350,43 @@ TEST(Lookup, APageThatKeepsMovingEndsTheCaptchaStepQuietly) {
     EXPECT_EQ(form.Image1.Picture().Height(), 54);
   });
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// With both settle times at 0 the captcha is cut once its picture is whole, however late the
+// site sends it, and the result as soon as the answer has loaded; both before the laid-out two
+// seconds.
+TEST(Lookup, SettleTimesOfZeroWaitForTheWholeCaptchaPicture) {
+  constexpr int kRestAfterMs = 900;
+  Standin site({"--captcha-code", kCode, "--captcha-delay-ms", std::to_string(kRestAfterMs)});
+  Settings settings = site.settings;
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  settings.resultSettle = std::chrono::milliseconds(0);
+  Messages messages;
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
+    const auto shown = std::chrono::steady_clock::now();
+    const auto sinceShown = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - shown)
+          .count();
+    };
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_LT(sinceShown(), 1900);
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    EXPECT_FALSE(form.Timer2.Enabled());
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - answered)
+                  .count(),
+              1900);
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  });
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
