@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Pages.h"
+
 namespace standin {
 
 // How an answer goes wrong, to show the client's handling of network faults.
@@ -44,6 +46,9 @@ struct Options {
   Fault answerFault = Fault::None;     // how the answer to a submission fails
   Fault lookupFault = Fault::None;     // how the lookup page fails
   std::string formTarget;              // the lookup form's target (as "_blank"); empty: none
+  int pageWidth = 0;                   // every page laid out this wide (CSS px); 0: as usual
+  int pageHeight = 0;                  // and this high
+  Motion motion = Motion::None;        // how the lookup page moves while it is scrolled
   Script answerScript = Script::None;  // added to every answer page
   Script lookupScript = Script::None;  // added to the lookup page
   std::string redirectTo = "file:///etc/hostname";  // where the redirect fault sends the client
