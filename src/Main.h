@@ -36,17 +36,28 @@ class TMainForm : public Gtk::Window {
   ~TMainForm() override;
 
   // Creation and show handlers.
+  // Checks the settings, loads the lookup page and waits until it is interactive.
   void FormCreate();
+  // Puts the command line's fiscal code in CIF and starts Timer2's first captcha step.
   void FormShow();
 
   // The lookup workflow.
+  // Cuts the lookup page's captcha into Image1 and shows the captcha field, or hides both when
+  // the page asks for none; enables Verifica on the lookup page.
   void bCropKaptchaClick();
+  // Writes the fiscal code and the captcha into the form, submits it and waits for the answer.
   void VerificaClick();
+  // Cuts the result region of the answer page into Image2 and shows it.
   void Button8Click();
+  // The retry: reloads the lookup page and runs the captcha step again.
   void NewButtonClick();
+  // After a submission: shows the result (Button8Click), once it succeeds.
   void Timer1Timer();
+  // After the window shows: the captcha step, then the submission when no captcha is asked.
   void Timer2Timer();
+  // Lights Shape1 while Timer2 runs and Shape2 while Timer1 runs.
   void Timer3Timer();
+  // Shows the help text.
   void HelpClick();
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
@@ -69,11 +80,17 @@ class TMainForm : public Gtk::Window {
   }
 
   // Hidden diagnostics.
+  // Opens the browser's find dialog.
   void Button1Click();
+  // Lists the page's form names in Memo1.
   void Button2Click();
+  // Appends the captcha field's value to Memo1.
   void Button3Click();
+  // Writes CIF and kaptcha into the form without submitting it.
   void Button4Click();
+  // Appends the field names of the form "codfiscalForm" to Memo1.
   void Button6Click();
+  // Downloads the captcha picture directly into Image1 (CaptchaDownload.cpp).
   void BitBtn1Click();
 
   // Client height as laid out (the result shown) and the result box's share of it.
@@ -88,32 +105,32 @@ class TMainForm : public Gtk::Window {
   void ShowResultBox();
 
   // The controls, in creation order.
-  ui::PictureBox Image2{ui::PictureMode::StretchProportional};
-  webkit::WebBrowser WebBrowser1;
-  Gtk::Button Button1{"find dialog"};
-  Gtk::Button Button2{"show forms"};
-  ui::Memo Memo1{{"Memo1"}};
-  Gtk::Button Button3{"read"};
-  Gtk::Button Button4{"write"};
-  Gtk::Button Button6{"Button6"};
-  Gtk::Button BitBtn1{"Get kaptcha"};
-  Gtk::Button Button7{"Button7"};
-  ui::Panel Panel1{551, 65};
-  ui::PictureBox Image1{ui::PictureMode::Centre};
-  ui::Shape Shape1{0, 128 / 255.0, 0};
-  ui::Shape Shape2{0, 128 / 255.0, 0};
-  Gtk::Button Help;
-  Gtk::Entry kaptcha;
-  Gtk::Entry CIF;
-  Gtk::Button bCropKaptcha{"Cod de validare"};
-  Gtk::Button Verifica{"Verifica"};
-  Gtk::Button NewButton{"Incearca cod fiscal"};
-  ui::Panel Panel2{33, 25, "CIF"};
-  Gtk::Button Button8{"Afiseaza"};
+  ui::PictureBox Image2{ui::PictureMode::StretchProportional};  // the result region
+  webkit::WebBrowser WebBrowser1;      // the lookup page, hidden under Panel1
+  Gtk::Button Button1{"find dialog"};  // hidden: opens the find dialog
+  Gtk::Button Button2{"show forms"};   // hidden: lists the forms
+  ui::Memo Memo1{{"Memo1"}};           // hidden: the diagnostics' output
+  Gtk::Button Button3{"read"};         // hidden: reads the captcha field
+  Gtk::Button Button4{"write"};        // hidden: writes the fields
+  Gtk::Button Button6{"Button6"};      // hidden: lists a form's fields
+  Gtk::Button BitBtn1{"Get kaptcha"};  // hidden: downloads the captcha
+  Gtk::Button Button7{"Button7"};      // hidden, and does nothing
+  ui::Panel Panel1{551, 65};           // the top panel: everything the user sees but the result
+  ui::PictureBox Image1{ui::PictureMode::Centre};  // the captcha picture
+  ui::Shape Shape1{0, 128 / 255.0, 0};             // lamp: the captcha step is waiting
+  ui::Shape Shape2{0, 128 / 255.0, 0};             // lamp: the result is waiting
+  Gtk::Button Help;                                // shows the help
+  Gtk::Entry kaptcha;                              // the captcha the user types
+  Gtk::Entry CIF;                                  // the fiscal code to look up
+  Gtk::Button bCropKaptcha{"Cod de validare"};     // cuts the captcha again
+  Gtk::Button Verifica{"Verifica"};                // submits the lookup
+  Gtk::Button NewButton{"Incearca cod fiscal"};    // the retry
+  ui::Panel Panel2{33, 25, "CIF"};                 // CIF's label
+  Gtk::Button Button8{"Afiseaza"};                 // hidden: shows the result
 
-  ui::Timer Timer1{2000, false};
-  ui::Timer Timer2{2000, false};
-  ui::Timer Timer3{1000, true};
+  ui::Timer Timer1{2000, false};  // after a submission: the result
+  ui::Timer Timer2{2000, false};  // after the window shows: captcha, then submission
+  ui::Timer Timer3{1000, true};   // the lamps
 
   // The direct download's client settings.
   net::RequestHeaders IdHTTP1{"text/html, */*", "Mozilla/3.0 (compatible; Indy Library)"};

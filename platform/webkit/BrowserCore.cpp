@@ -1,6 +1,7 @@
 #include "webkit/BrowserCore.h"
 
 #include <sstream>
+#include <utility>
 
 namespace webkit {
 namespace {
@@ -41,64 +42,110 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
 
 }  // namespace
 
-void BrowserCore::BeginNavigation() {
-  everStarted = true;
-  pending = true;
-  awaitingStart = true;
-  stopping = false;
-  causeKnown = false;
-  ++serial;
+Navigation BrowserCore::BeginNavigation() {
+  ++serial_;
+  return std::exchange(navigation_, Navigation::Requested);
+}
+
+void BrowserCore::TakeBack(Navigation before) {
+  switch (before) {
+    case Navigation::Requested:
+      navigation_ = Navigation::Requested;
+      break;
+    case Navigation::Loading:
+    case Navigation::Refused:
+      navigation_ = Navigation::Loading;
+      break;
+    default:
+      navigation_ = Navigation::Ended;
+      break;
+  }
+}
+
+void BrowserCore::StopNavigation() {
+  navigation_ = CauseKnown() ? Navigation::Failed : Navigation::Stopped;
+}
+
+bool BrowserCore::Pending() const {
+  return navigation_ == Navigation::Requested || navigation_ == Navigation::Loading ||
+         navigation_ == Navigation::Refused;
+}
+
+bool BrowserCore::CauseKnown() const {
+  return navigation_ == Navigation::Refused || navigation_ == Navigation::Failed;
 }
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
-  if (causeKnown) return;
-  FailWith("The page " + Shown(uri) + " did not load: " + cause + ".");
+  if (CauseKnown()) return;
+  Record("The page " + Shown(uri) + " did not load: " + cause + ".");
 }
 
-void BrowserCore::FailWith(const std::string& message) {
-  causeKnown = true;
-  failure = {ui::NewFault(), ++serial, message};
+void BrowserCore::FailNow(const std::string& message) {
+  Record(message);
+  if (navigation_ != Navigation::Requested) navigation_ = Navigation::Failed;
+}
+
+void BrowserCore::Record(const std::string& message) {
+  failure_ = {ui::NewFault(), ++serial_, message};
+  switch (navigation_) {
+    case Navigation::Requested:  // the engine's events of the navigation are still to come
+      break;
+    case Navigation::Loading:
+    case Navigation::Refused:
+      navigation_ = Navigation::Refused;
+      break;
+    default:
+      navigation_ = Navigation::Failed;
+      break;
+  }
+}
+
+void BrowserCore::ForgetDocument() {
+  token_.clear();
+  kind_.clear();
+  docState_ = dom::kLoading;
 }
 
 int BrowserCore::ReadyState() const {
-  if (!everStarted) return dom::kUninitialized;
-  if (pending) return dom::kLoading;
+  if (navigation_ == Navigation::None) return dom::kUninitialized;
+  if (Pending()) return dom::kLoading;
   // The load failed before any document came, or the renderer stopped and took it along.
-  if (!hasDocument) return dom::kUninitialized;
+  if (held_ == Held::None) return dom::kUninitialized;
   // The load ends after the document's load event, so it is complete then even when its
   // reports stopped short (a page the server sandboxes runs no scripts, ours included).
-  if (loadFinished) return dom::kComplete;
+  if (held_ == Held::Loaded) return dom::kComplete;
   // A committed document that runs no scripts can only be judged by its load.
-  if (token.empty()) return dom::kLoading;
-  if (docState == dom::kComplete) return dom::kInteractive;
-  return docState;
+  if (token_.empty()) return dom::kLoading;
+  if (docState_ == dom::kComplete) return dom::kInteractive;
+  return docState_;
 }
 
 void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED:
-      everStarted = true;
-      pending = true;
-      awaitingStart = false;
-      causeKnown = false;
+      navigation_ = Navigation::Loading;
       break;
     case WEBKIT_LOAD_COMMITTED:
-      pending = false;
-      hasDocument = true;
-      stopped = {};
-      loadFinished = false;
-      token.clear();
-      kind.clear();
-      docState = dom::kLoading;
+      // While the program's navigation has not begun, what commits is an earlier load's.
+      if (navigation_ == Navigation::Loading) navigation_ = Navigation::Ended;
+      if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
+      held_ = Held::Loading;
+      stopped_ = {};
+      ForgetDocument();
       break;
     case WEBKIT_LOAD_FINISHED:
-      if (awaitingStart) break;  // an earlier load, ended by the program's new navigation
-      if (pending) {
-        // Ended with neither a document nor a reported failure.
-        pending = false;
-        Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
-      } else {
-        loadFinished = true;
+      switch (navigation_) {
+        case Navigation::Requested:  // an earlier load, ended by the program's new navigation
+          break;
+        case Navigation::Loading:
+        case Navigation::Refused:
+          // Ended with neither a document nor, unless Refused, a reported failure.
+          navigation_ = navigation_ == Navigation::Refused ? Navigation::Failed : Navigation::Ended;
+          Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
+          break;
+        default:
+          if (held_ == Held::Loading) held_ = Held::Loaded;
+          break;
       }
       break;
     default:
@@ -107,21 +154,22 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
 }
 
 void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
-  if (awaitingStart) return;  // an earlier load, ended by the program's new navigation
+  // An earlier load, ended by the program's new navigation.
+  if (navigation_ == Navigation::Requested) return;
   // The document held before, if any, is still the one shown.
-  pending = false;
+  if (navigation_ == Navigation::Loading) navigation_ = Navigation::Ended;
+  if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
   const bool cancelled =
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-  if (cancelled && stopping) return;
+  if (cancelled && navigation_ == Navigation::Stopped) return;
   Fail(Text(uri), cancelled ? "its load was stopped" : Text(error->message));
 }
 
 bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     // No new windows; a navigation of the program that goes there brings this view nothing.
-    if (awaitingStart) {
-      awaitingStart = false;
-      pending = false;
+    if (navigation_ == Navigation::Requested) {
+      navigation_ = Navigation::Ended;
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       Fail(Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
@@ -146,47 +194,45 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
   const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
                     : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
                                                                        : "it crashed or was killed";
-  stopped = {ui::NewFault(), ++serial, std::string("The page's renderer stopped: ") + why + "."};
-  failure = stopped;
-  pending = false;
-  awaitingStart = false;
-  hasDocument = false;
-  loadFinished = false;
-  token.clear();
-  kind.clear();
-  docState = dom::kLoading;
+  stopped_ = {ui::NewFault(), ++serial_, std::string("The page's renderer stopped: ") + why + "."};
+  failure_ = stopped_;
+  if (navigation_ == Navigation::Requested || navigation_ == Navigation::Loading)
+    navigation_ = Navigation::Ended;
+  if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
+  held_ = Held::None;
+  ForgetDocument();
 }
 
 void BrowserCore::OnStateMessage(const std::string& message) {
   // Reports of the old document that arrive after a navigation began must not count.
-  if (pending) return;
+  if (Pending()) return;
   std::istringstream in(message);
   std::string messageToken, state, messageKind;
   in >> messageToken >> state >> messageKind;
   if (messageToken.empty()) return;
-  if (messageToken != token) {
-    token = messageToken;
-    kind = messageKind;
+  if (messageToken != token_) {
+    token_ = messageToken;
+    kind_ = messageKind;
   }
-  docState = state == "complete"      ? dom::kComplete
-             : state == "interactive" ? dom::kInteractive
-                                      : dom::kLoading;
+  docState_ = state == "complete"      ? dom::kComplete
+              : state == "interactive" ? dom::kInteractive
+                                       : dom::kLoading;
 }
 
 ScriptResult BrowserCore::Call(CallArgs args, const std::string& doc) {
-  if (stopped) throw PageFault(stopped);
+  if (stopped_) throw PageFault(stopped_);
   args.doc = doc;
   try {
     return bridge.Call(args);
   } catch (const dom::Error&) {
     // The engine's own words for a call cut short by the renderer's end say nothing useful.
-    if (stopped) throw PageFault(stopped);
+    if (stopped_) throw PageFault(stopped_);
     throw;
   }
 }
 
 PendingCall BrowserCore::Send(CallArgs args, const std::string& doc) {
-  if (stopped) throw PageFault(stopped);
+  if (stopped_) throw PageFault(stopped_);
   args.doc = doc;
   return bridge.Send(args);
 }
@@ -195,7 +241,7 @@ ScriptResult BrowserCore::Wait(const PendingCall& call) {
   try {
     return bridge.Wait(call);
   } catch (const dom::Error&) {
-    if (stopped) throw PageFault(stopped);
+    if (stopped_) throw PageFault(stopped_);
     throw;
   }
 }

@@ -77,7 +77,7 @@ std::u16string HexProperty(JSCValue* object, const char* name) {
 GVariant* Arguments(const CallArgs& args) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(args.op.c_str()));
+  g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(OperationName(args.op)));
   g_variant_builder_add(&builder, "{sv}", "doc", g_variant_new_string(args.doc.c_str()));
   g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_int32(args.id));
   g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(Hex(args.s).c_str()));
@@ -88,10 +88,9 @@ GVariant* Arguments(const CallArgs& args) {
 // A string that is not valid UTF-8 would make GVariant abort; such input becomes U+FFFD.
 CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
-  for (std::string* text : {&clean.op, &clean.doc}) {
-    if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
-    const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
-    *text = valid.get();
+  if (!g_utf8_validate(clean.doc.data(), clean.doc.size(), nullptr)) {
+    const own::GCharPtr valid(g_utf8_make_valid(clean.doc.data(), clean.doc.size()));
+    clean.doc = valid.get();
   }
   return clean;
 }

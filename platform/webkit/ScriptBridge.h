@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "own/GLib.h"
+#include "webkit/PageOperation.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -16,7 +17,7 @@ namespace webkit {
 
 // Arguments of one call; every value travels as an argument, never inside the script text.
 struct CallArgs {
-  std::string op;
+  PageOperation op = PageOperation::Url;
   std::string doc;
   std::int32_t id = 0;
   std::u16string s;  // crosses as exact UTF-16

@@ -65,9 +65,9 @@ WebKitWebView* NewView() {
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
   const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
-      webkit_user_script_new_for_world(
-          DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr));
+      webkit_user_script_new_for_world(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
+                                       nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
@@ -126,10 +126,9 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
                      GTlsCertificateFlags errors, gpointer data) {
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
-  core->pending = false;
-  core->FailWith(std::string("The page ") + (failingUri ? failingUri : "") +
-                 " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
-                 ").");
+  core->FailNow(std::string("The page ") + (failingUri ? failingUri : "") +
+                " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
+                ").");
   return TRUE;
 }
 
@@ -197,16 +196,15 @@ void WebBrowser::Navigate(const std::u16string& url) {
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
 
-std::uint64_t WebBrowser::Serial() const { return core_->serial; }
+std::uint64_t WebBrowser::Serial() const { return core_->Serial(); }
 
 const Failure* WebBrowser::FailureSince(std::uint64_t since) const {
-  return core_->failure && core_->failure.serial > since ? &core_->failure : nullptr;
+  const Failure& failure = core_->LastFailure();
+  return failure && failure.serial > since ? &failure : nullptr;
 }
 
 void WebBrowser::Stop() {
-  core_->stopping = true;
-  core_->pending = false;
-  core_->awaitingStart = false;
+  core_->StopNavigation();
   webkit_web_view_stop_loading(core_->view.get());
 }
 
@@ -215,19 +213,21 @@ void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
   self->core_->OnTerminated(static_cast<WebKitWebProcessTerminationReason>(reason));
   // Listeners run from the main loop, never inside the engine's own signal.
   self->terminatedNotice_.disconnect();
-  self->terminatedNotice_ = Glib::signal_idle().connect([self, failure = self->core_->stopped] {
-    if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
-    return false;
-  });
+  self->terminatedNotice_ =
+      Glib::signal_idle().connect([self, failure = self->core_->RendererStopped()] {
+        if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
+        return false;
+      });
 }
 
 dom::ObjectPtr WebBrowser::Document() {
-  if (core_->token.empty() || !core_->hasDocument) return nullptr;
-  return std::make_shared<WkDocument>(core_, core_->token, core_->kind == "html");
+  const std::string token = core_->DocumentToken();
+  if (token.empty()) return nullptr;
+  return std::make_shared<WkDocument>(core_, token, core_->DocumentKind() == "html");
 }
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
-  if (core_->stopped) throw PageFault(core_->stopped);
+  if (core_->RendererStopped()) throw PageFault(core_->RendererStopped());
   return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());
 }
 

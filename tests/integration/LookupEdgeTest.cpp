@@ -91,7 +91,12 @@ TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
              "</script></body></html>");
   settings.scriptTimeout = std::chrono::milliseconds(300);
   RunScenario(settings, {}, [&](TMainForm& form) {
-    WaitFor([] { return false; }, 7500);
+    int ticks = 0;
+    form.Timer2.OnTimer = [&ticks, step = form.Timer2.OnTimer] {
+      step();
+      ++ticks;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 12000));
     EXPECT_TRUE(form.Timer2.Enabled());
   });
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -5,15 +5,15 @@
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "WebUtils.h"
 #include "dom/Strings.h"
-#include "jpeg/Jpeg.h"
-#include "net/HttpGet.h"
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
 using testing_support::RegionOf;
+using testing_support::SamePicture;
 
 namespace {
 
@@ -56,24 +56,8 @@ std::u16string AnswerUrl(const Settings& settings) {
   return dom::ToWide(settings.site + "/agenticod.html?pagina=rezultat");
 }
 
-bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
-
 gfx::Bitmap ServedCaptcha(const Settings& settings) {
-  const jpeg::Picture picture =
-      jpeg::Decode(net::HttpGet(settings.CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
-  gfx::Bitmap bitmap(picture.width, picture.height);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
-      bitmap.SetPixel(x, y, p[0] | (p[1] << 8) | (p[2] << 16));
-    }
-  return bitmap;
+  return testing_support::ServedCaptcha(settings.CaptchaImageUrl());
 }
 
 const char* const kHelp =

@@ -2,14 +2,12 @@
 #include <gdkmm/window.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <set>
 #include <vector>
 
 #include "FixtureServer.h"
+#include "LoopbackListener.h"
 #include "Main.h"
 #include "Program.h"
 #include "TlsServer.h"
@@ -202,20 +200,13 @@ TEST_F(Startup, LaysOutEveryControl) {
 
 TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   // Accepts connections (the kernel does, through the backlog) but never answers them.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 8), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const testing_support::LoopbackListener listener;
+  ASSERT_TRUE(listener.Listening());
+  const std::string host = "127.0.0.1:" + std::to_string(listener.Port());
   settings_.site = "http://" + host;
   settings_.loadTimeout = std::chrono::milliseconds(1500);
 
   const Observed seen = RunAndObserve({"123"}, settings_);
-  close(listener);
 
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Tarvendo");

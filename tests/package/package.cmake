@@ -25,12 +25,13 @@ if(NOT PELVORIK_SANITIZE)
   set_tests_properties(Package.FieldsWholeWithItsFontsAlone PROPERTIES LABELS "package;display")
 endif()
 
-# The README's screenshots can still be made: the script drives this build on the test display.
+# The README's screenshots can still be made: the script drives this build on an X server the
+# test starts for itself.
 if(NOT PELVORIK_SANITIZE)
   add_test(NAME Screenshots.BothWindowsCaptured
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ScreenshotsTest.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR})
-  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display RUN_SERIAL TRUE)
+  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display)
 endif()
 
 add_test(NAME Docs.EverySettingInHelpManualAndReadme

@@ -32,14 +32,6 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   start.disconnect();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited <= limitMs; waited += 20) {
-    if (condition()) return true;
-    testing_support::PumpFor(20);
-  }
-  return condition();
-}
-
 void Click(Gtk::Button& button) {
   // A disabled or hidden button cannot be clicked.
   if (button.is_sensitive() && button.is_visible()) button.clicked();

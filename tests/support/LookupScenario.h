@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "Wait.h"
 #include "ui/MessageBox.h"
 
 namespace lookup_testing {
@@ -18,8 +19,7 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
 // Settings that point the program at `site`, with every other setting at its default.
 Settings SiteSettings(const std::string& site);
 
-// Pumps the loop until `condition` holds; false when `limitMs` ran out first.
-bool WaitFor(const std::function<bool()>& condition, int limitMs);
+using testing_support::WaitFor;
 
 // Clicks a button as the user would, through the handler guard.
 void Click(Gtk::Button& button);

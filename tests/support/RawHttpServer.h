@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "LoopbackListener.h"
 
 namespace testing_support {
 
@@ -42,8 +45,8 @@ class RawHttpServer {
   // The bytes of the most recent request, up to and including the blank line.
   std::string LastRequest() const;
 
-  // A port on 127.0.0.1 that nobody listens on (bound, then released), for refused connections.
-  static int UnusedPort();
+  // A port on 127.0.0.1 that nobody listens on, for refused connections.
+  static int UnusedPort() { return LoopbackListener::UnusedPort(); }
 
  private:
   void Serve();
@@ -52,7 +55,7 @@ class RawHttpServer {
   void Stream(int connection, std::int64_t bodyBytes) const;
 
   Behaviour behaviour_;
-  int listener_ = -1;
+  std::unique_ptr<LoopbackListener> listener_;
   int stopPipe_[2] = {-1, -1};  // written by Stop to wake the thread out of poll
   int port_ = 0;
   std::thread thread_;
