@@ -63,6 +63,16 @@ std::string HelpText() {
          "                      limit of the direct captcha download (default " +
          ms(defaults.downloadTimeout) +
          ")\n"
+         "  PELVORIK_CAPTCHA_SETTLE_MS\n"
+         "                      wait before the captcha is cut (default " +
+         ms(defaults.captchaSettle) +
+         ");\n"
+         "                      0: as soon as the page and its captcha picture are in\n"
+         "  PELVORIK_RESULT_SETTLE_MS\n"
+         "                      wait before the result is cut (default " +
+         ms(defaults.resultSettle) +
+         ");\n"
+         "                      0: as soon as the answer page is in\n"
          "\n"
          "Exit status:\n"
          "  0  the window was closed, or --help or --version was given\n"

@@ -94,6 +94,7 @@ void TMainForm::VerificaClick() {
     NewButton.set_sensitive(true);
     throw;
   }
+  Timer1.SetInterval(static_cast<int>(settings_.resultSettle.count()));
   Timer1.SetEnabled(true);
 }
 
@@ -146,6 +147,18 @@ void TMainForm::Timer2Timer() {
     return;
   }
   VerificaClick();
+}
+
+bool TMainForm::CaptchaPageReady() {
+  if (!dom::IsComplete(WebBrowser1.ReadyState())) return false;
+  try {
+    const auto document = dom::As<dom::Document>(WebBrowser1.Document());
+    return !document ||
+           document->ImageStateByFileName(kCaptchaFileName) != dom::ImageState::Loading;
+  } catch (const std::exception&) {
+    // A page that cannot be asked is no reason to wait; the step meets the fault and says so.
+    return true;
+  }
 }
 
 void TMainForm::Timer3Timer() {

@@ -153,6 +153,9 @@ class TMainForm : public Gtk::Window {
   void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
                       const std::string& what, std::uint64_t since);
 
+  // The lookup page has loaded and no captcha picture on it is still coming: with a settle
+  // time of 0 the captcha step runs then.
+  bool CaptchaPageReady();
   // The browser's document as an HTML document; throws when there is none.
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);

@@ -147,6 +147,9 @@ void TMainForm::ConnectHandlers() {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   Timer3.OnTimer = [this] { Timer3Timer(); };
+  // What a settle time of 0 waits for.
+  Timer1.Ready = [this] { return dom::IsComplete(WebBrowser1.ReadyState()); };
+  Timer2.Ready = [this] { return CaptchaPageReady(); };
   WebBrowser1.OnProcessTerminated = [this](const webkit::Failure& failure) {
     ui::Dispatch([this, failure] { WebBrowser1ProcessTerminated(failure); });
   };
@@ -208,6 +211,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormShow() {
   CIF.set_text(FInitialCIF);
+  Timer2.SetInterval(static_cast<int>(settings_.captchaSettle.count()));
   Timer2.SetEnabled(true);
   // On a screen narrower than the laid-out position allows, the window moves in.
   ui::FitClientHeight(*this, ClientHeight());

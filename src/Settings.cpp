@@ -69,9 +69,10 @@ void CheckPath(std::string_view path, const std::string& variable) {
   }
 }
 
-std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
-                                    const char* name, std::chrono::milliseconds fallback,
-                                    std::string& fault) {
+// A whole number of milliseconds from `minimum` (0 or 1) to the largest 32-bit value.
+std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const char*)>& variable,
+                                           const char* name, std::chrono::milliseconds fallback,
+                                           long long minimum, std::string& fault) {
   const char* value = variable(name);
   if (!value || !*value) return fallback;
   long long parsed = 0;
@@ -82,12 +83,26 @@ std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)
     // Timers and waits count in 32-bit milliseconds.
     valid = valid && parsed <= std::numeric_limits<std::int32_t>::max();
   }
-  if (valid && parsed > 0) return std::chrono::milliseconds(parsed);
+  if (valid && parsed >= minimum) return std::chrono::milliseconds(parsed);
+  const std::string most = std::to_string(std::numeric_limits<std::int32_t>::max());
   if (fault.empty())
-    fault = std::string(name) +
-            " cannot be used: it must be a positive whole number of milliseconds, at most " +
-            std::to_string(std::numeric_limits<std::int32_t>::max()) + ".";
+    fault = std::string(name) + " cannot be used: " +
+            (minimum > 0 ? "it must be a positive whole number of milliseconds, at most " + most
+                         : "it must be a whole number of milliseconds from 0 to " + most) +
+            ".";
   return fallback;
+}
+
+std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
+                                    const char* name, std::chrono::milliseconds fallback,
+                                    std::string& fault) {
+  return ReadMilliseconds(variable, name, fallback, 1, fault);
+}
+
+std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*)>& variable,
+                                     const char* name, std::chrono::milliseconds fallback,
+                                     std::string& fault) {
+  return ReadMilliseconds(variable, name, fallback, 0, fault);
 }
 
 }  // namespace
@@ -162,6 +177,10 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
       ReadLimit(variable, "PELVORIK_SCRIPT_TIMEOUT_MS", settings.scriptTimeout, fault);
   settings.downloadTimeout =
       ReadLimit(variable, "PELVORIK_DOWNLOAD_TIMEOUT_MS", settings.downloadTimeout, fault);
+  settings.captchaSettle =
+      ReadSettle(variable, "PELVORIK_CAPTCHA_SETTLE_MS", settings.captchaSettle, fault);
+  settings.resultSettle =
+      ReadSettle(variable, "PELVORIK_RESULT_SETTLE_MS", settings.resultSettle, fault);
   return settings;
 }
 

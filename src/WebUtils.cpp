@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -34,7 +35,8 @@ std::int32_t NextPosition(std::int32_t position, std::int32_t client) {
 
 // The pipeline of an element that offers none: each write (with its read-back) and each render
 // is carried out when sent, and its answer kept until taken, so the calls reach the element in
-// the order the tiling sends them.
+// the order the tiling sends them. A render is drawn into a bitmap of its own and reaches its
+// target when taken, since later renders to the same target may be sent first.
 class ImmediatePipeline : public dom::ScrollPipeline {
  public:
   ImmediatePipeline(dom::Element2& element, dom::ElementRender& render)
@@ -49,8 +51,19 @@ class ImmediatePipeline : public dom::ScrollPipeline {
     positions_.push_back(element_.scrollTop());
   }
   std::int32_t TakePosition() override { return Take(positions_); }
-  void SendDraw(gfx::Bitmap& target) override { draws_.push_back(render_.DrawToDC(target)); }
-  dom::HRESULT TakeDraw() override { return Take(draws_); }
+  void SendDraw(gfx::Bitmap& target) override {
+    Draw draw{gfx::Bitmap(target.Width(), target.Height()), &target, dom::S_OK};
+    draw.result = render_.DrawToDC(draw.picture);
+    draws_.push_back(std::move(draw));
+  }
+  dom::HRESULT TakeDraw() override {
+    Draw draw = std::move(draws_.front());
+    draws_.pop_front();
+    if (draw.result == dom::S_OK)
+      gfx::BitBlt(*draw.target, 0, 0, draw.picture.Width(), draw.picture.Height(), draw.picture, 0,
+                  0);
+    return draw.result;
+  }
 
  private:
   template <class T>
@@ -62,8 +75,18 @@ class ImmediatePipeline : public dom::ScrollPipeline {
   dom::Element2& element_;
   dom::ElementRender& render_;
   std::deque<std::int32_t> positions_;
-  std::deque<dom::HRESULT> draws_;
+  struct Draw {
+    gfx::Bitmap picture;
+    gfx::Bitmap* target;
+    dom::HRESULT result;
+  };
+  std::deque<Draw> draws_;
 };
+
+// How many row positions, each with its render, may be on their way to the page at once. The
+// page then goes from one to the next without waiting for this side: most of a capture's time
+// was the page idling between a render and the next request.
+constexpr std::size_t kRowsInFlight = 16;
 
 // Scrolls the element over its whole scroll area, columns right to left and rows bottom to top,
 // and copies each rendering's tile from (2, 2) of `render0` to its place in `page`.
@@ -72,13 +95,35 @@ class ImmediatePipeline : public dom::ScrollPipeline {
 // one (a page that pins its scroll position), so that no page can keep the capture going
 // forever. An element that clamps as it should never meets that second test.
 // Each render goes to the page together with the next scroll write, which depends only on the
-// position already read back, so the page moves on while this side copies the tile; a render is
-// asked for only once its position has been read back and checked.
+// position already read back, so the page moves on while this side copies the tile. Once the
+// element has taken a row position exactly as asked, the following rows of the column are sent
+// ahead with their renders, each position predicted as the element's clamp would give it; the
+// page sees the same writes and renders in the same order as when each waits for the last. A
+// position read back otherwise ends the prediction: the writes and renders sent after it were
+// asked on a wrong premise and are dropped, and the tiling goes on from the position taken.
 void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& render0,
           gfx::Bitmap& page) {
   const std::int32_t cw = element.clientWidth();
   const std::int32_t ch = element.clientHeight();
   render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
+  // A row write on its way, with the position it should leave and whether its render was sent.
+  struct SentRow {
+    std::optional<std::int32_t> predicted;
+    bool drawn;
+  };
+  std::deque<SentRow> rows;
+  const auto sendRow = [&](std::int32_t y, std::optional<std::int32_t> predicted, bool draw) {
+    pipeline.SendScrollTop(y);
+    if (draw) pipeline.SendDraw(render0);
+    rows.push_back({predicted, draw});
+  };
+  // Takes the answers of every row still on its way, and drops them.
+  const auto dropRows = [&] {
+    for (; !rows.empty(); rows.pop_front()) {
+      pipeline.TakePosition();
+      if (rows.front().drawn) pipeline.TakeDraw();
+    }
+  };
   std::int32_t x = element.scrollWidth();
   std::int32_t r = -1;
   pipeline.SendScrollLeft(x);
@@ -87,26 +132,50 @@ void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& re
     if (r != -1 && x >= r) break;
     if (r == -1) r = x + cw;
     bool nextColumnSent = false;
-    std::int32_t y = element.scrollHeight();
+    bool predictable = false;
     std::int32_t b = -1;
-    pipeline.SendScrollTop(y);
+    sendRow(element.scrollHeight(), std::nullopt, false);
     for (;;) {
-      y = pipeline.TakePosition();
-      if (b != -1 && y >= b) break;
-      if (b == -1) b = y + ch;
-      pipeline.SendDraw(render0);
+      const SentRow sent = rows.front();
+      rows.pop_front();
+      const std::int32_t y = pipeline.TakePosition();
+      const bool stop = b != -1 && y >= b;
+      if (!stop && b == -1) b = y + ch;
+      // This row's render comes before those of the rows to drop, and is copied before theirs
+      // overwrite its bitmap.
+      std::optional<dom::HRESULT> drawn;
+      const bool asPredicted = sent.predicted == y;
+      predictable = asPredicted;
+      if (!asPredicted && !rows.empty()) {
+        if (sent.drawn) drawn = pipeline.TakeDraw();
+        if (drawn == dom::S_OK && !stop)
+          gfx::BitBlt(page, x, y, r - x, b - y, render0, kRenderOffset, kRenderOffset);
+        dropRows();
+      }
+      if (stop) {
+        if (sent.drawn && !drawn) pipeline.TakeDraw();
+        break;
+      }
+      if (!sent.drawn) pipeline.SendDraw(render0);
       const bool lastRow = y <= 0;
-      if (!lastRow) {
-        pipeline.SendScrollTop(NextPosition(y, ch));
-      } else if (x > 0) {
+      if (lastRow && x > 0) {
         pipeline.SendScrollLeft(NextPosition(x, cw));
         nextColumnSent = true;
       }
-      if (pipeline.TakeDraw() == dom::S_OK)
+      // The next rows: one without its render until the element has shown it takes positions
+      // as asked, else as many as may be on their way.
+      std::int32_t last = rows.empty() ? y : *rows.back().predicted;
+      while (last > 0 && (rows.empty() || (predictable && rows.size() < kRowsInFlight))) {
+        const std::int32_t next = NextPosition(last, ch);
+        last = std::max(next, 0);
+        sendRow(next, last, predictable);
+      }
+      if (!drawn && pipeline.TakeDraw() == dom::S_OK)
         gfx::BitBlt(page, x, y, r - x, b - y, render0, kRenderOffset, kRenderOffset);
       if (lastRow) break;
       b = y;
     }
+    dropRows();
     if (x <= 0) break;
     r = x;
     if (!nextColumnSent) pipeline.SendScrollLeft(NextPosition(x, cw));

@@ -47,7 +47,8 @@ std::optional<Fault> ParseFault(std::string_view text) {
 
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
-         "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
+         "                        [--delay-ms N] [--captcha-delay-ms N] [--stall]\n"
+         "                        [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME]\n"
@@ -79,12 +80,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       return true;
     };
 
-    if (arg == "--port" || arg == "--delay-ms") {
+    if (arg == "--port" || arg == "--delay-ms" || arg == "--captcha-delay-ms") {
       const auto text = value();
       if (!text) return fail(std::string(arg) + " needs a number");
       const auto number = ParseNumber(*text, arg == "--port" ? 65535 : 600000);
       if (!number) return fail(std::string(arg) + ": not a valid number: " + *text);
-      (arg == "--port" ? options.port : options.delayMs) = *number;
+      (arg == "--port"       ? options.port
+       : arg == "--delay-ms" ? options.delayMs
+                             : options.captchaDelayMs) = *number;
     } else if (arg == "--captcha-code") {
       const auto text = value();
       if (!text) return fail("--captcha-code needs a code");

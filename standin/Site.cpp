@@ -141,6 +141,7 @@ Response Site::Captcha(const Request& request) {
   response.contentType = "image/jpeg";
   response.body = CaptchaJpeg(code);
   response.headers.emplace_back("Cache-Control", "no-store");
+  response.restAfterMs = options_.captchaDelayMs;
   sessions_.SetCode(id, std::move(code));
   return response;
 }

@@ -28,8 +28,9 @@ struct Response {
   std::string contentType;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
-  bool stall = false;  // never answer
-  bool cut = false;    // close the connection halfway through the body
+  bool stall = false;   // never answer
+  bool cut = false;     // close the connection halfway through the body
+  int restAfterMs = 0;  // > 0: send half the body, the rest this much later
 };
 
 class Site {

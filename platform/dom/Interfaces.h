@@ -24,6 +24,9 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// Whether pictures are still coming: see Document::ImageStateByFileName.
+enum class ImageState { None, Loading, Decoded };
+
 class Document : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::Document;
@@ -37,6 +40,13 @@ class Document : public virtual Object {
   virtual std::optional<Box> ImageBoxByFileName(const std::u16string& fileName) {
     (void)fileName;
     return std::nullopt;
+  }
+  // Of the images whose address names `fileName` (matched as above, laid out or not): Loading
+  // while one is neither decoded (complete, with its natural size known) nor broken (complete
+  // without one); otherwise Decoded when one is decoded, None when none is.
+  virtual ImageState ImageStateByFileName(const std::u16string& fileName) {
+    (void)fileName;
+    return ImageState::None;
   }
 };
 

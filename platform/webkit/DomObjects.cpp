@@ -43,6 +43,12 @@ std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fil
   return box;
 }
 
+dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName) {
+  const std::u16string state = Call(PageOperation::ImageState, 0, fileName).Text();
+  if (state == u"loading") return dom::ImageState::Loading;
+  return state == u"decoded" ? dom::ImageState::Decoded : dom::ImageState::None;
+}
+
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {
   if (!(group == dom::kBrowserCommandGroup) || commandId != dom::kFindCommand ||
       !core_->showFindDialog)

@@ -8,6 +8,7 @@ namespace webkit {
 #define PELVORIK_PAGE_OPERATIONS(X) \
   X(Url, "url")                     \
   X(ImageBox, "imageBox")           \
+  X(ImageState, "imageState")       \
   X(Body, "body")                   \
   X(FormsLength, "formsLength")     \
   X(FormsItem, "formsItem")         \

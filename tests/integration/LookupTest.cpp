@@ -269,4 +269,41 @@ TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }
 
+// With both settle times at 0 the captcha is cut once its picture is whole, however late the
+// site sends it, and the result as soon as the answer has loaded; both before the laid-out two
+// seconds.
+TEST(Lookup, SettleTimesOfZeroWaitForTheWholeCaptchaPicture) {
+  constexpr int kRestAfterMs = 900;
+  Standin site({"--captcha-code", kCode, "--captcha-delay-ms", std::to_string(kRestAfterMs)});
+  Settings settings = site.settings;
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  settings.resultSettle = std::chrono::milliseconds(0);
+  Messages messages;
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
+    const auto shown = std::chrono::steady_clock::now();
+    const auto sinceShown = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - shown)
+          .count();
+    };
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_LT(sinceShown(), 1900);
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    EXPECT_FALSE(form.Timer2.Enabled());
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - answered)
+                  .count(),
+              1900);
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 }  // namespace

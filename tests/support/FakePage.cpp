@@ -90,6 +90,7 @@ void FakeElement::setScrollLeft(std::int32_t x) {
 void FakeElement::setScrollTop(std::int32_t y) {
   Log("setScrollTop " + std::to_string(y));
   Own().scrollTop = Own().pinnedTop ? *Own().pinnedTop : std::clamp(y, 0, MaxTop());
+  if (Own().lowestTop) Own().scrollTop = std::max(Own().scrollTop, *Own().lowestTop);
 }
 
 dom::HRESULT FakeElement::SetDocumentPrinter(const std::u16string&, gfx::Bitmap&) {

@@ -32,6 +32,8 @@ struct Box {
   int scrollTop = 0;
   // A page script that puts the position back here after every write.
   std::optional<int> pinnedTop;
+  // A page script that keeps the position at or below this.
+  std::optional<int> lowestTop;
 };
 
 // One element of a form: its tag as the document gives it ("INPUT", "SELECT", "TEXTAREA" are the

@@ -73,10 +73,11 @@ TEST(CommandLine, AnswersOptionsAndLeavesEverythingElseToTheRun) {
 
 TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
   const std::string help = cli::HelpText();
-  for (const char* needed : {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
-                             "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS",
-                             "PELVORIK_SCRIPT_TIMEOUT_MS", "PELVORIK_DOWNLOAD_TIMEOUT_MS", "--help",
-                             "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
+  for (const char* needed :
+       {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
+        "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS", "PELVORIK_SCRIPT_TIMEOUT_MS",
+        "PELVORIK_DOWNLOAD_TIMEOUT_MS", "PELVORIK_CAPTCHA_SETTLE_MS", "PELVORIK_RESULT_SETTLE_MS",
+        "--help", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   // Fits a terminal of 80 columns.
   std::size_t start = 0;

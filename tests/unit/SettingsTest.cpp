@@ -38,6 +38,9 @@ TEST(Settings, DefaultsToTheMinistrysSiteOverHttps) {
   EXPECT_EQ(settings.submitTimeout, 30000ms);
   EXPECT_EQ(settings.scriptTimeout, 10000ms);
   EXPECT_EQ(settings.downloadTimeout, 15000ms);
+  // The laid-out settle times.
+  EXPECT_EQ(settings.captchaSettle, 2000ms);
+  EXPECT_EQ(settings.resultSettle, 2000ms);
   EXPECT_EQ(Fault(settings), "");
   // An empty value is no value.
   EXPECT_EQ(Read({{"PELVORIK_SITE", ""}, {"PELVORIK_LOAD_TIMEOUT_MS", ""}}).site, kDefaultSite);
@@ -87,11 +90,32 @@ TEST(Settings, TakesTimeLimitsInWholeMilliseconds) {
   EXPECT_EQ(settings.downloadTimeout, 7ms);
 }
 
+TEST(Settings, TakesSettleTimesFromZeroInWholeMilliseconds) {
+  struct Case {
+    std::string captcha, result;
+    std::chrono::milliseconds captchaSettle, resultSettle;
+  };
+  for (const Case& c : std::vector<Case>{{"0", "0", 0ms, 0ms},
+                                         {"0", "", 0ms, 2000ms},
+                                         {"", "0", 2000ms, 0ms},
+                                         {"1", "2147483647", 1ms, 2147483647ms},
+                                         {"0500", "2000", 500ms, 2000ms}}) {
+    SCOPED_TRACE(c.captcha + " " + c.result);
+    const Settings settings =
+        Read({{"PELVORIK_CAPTCHA_SETTLE_MS", c.captcha}, {"PELVORIK_RESULT_SETTLE_MS", c.result}});
+    EXPECT_EQ(Fault(settings), "");
+    EXPECT_EQ(settings.captchaSettle, c.captchaSettle);
+    EXPECT_EQ(settings.resultSettle, c.resultSettle);
+  }
+}
+
 TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
   const std::string site = "PELVORIK_SITE cannot be used: ";
   const std::string host = "PELVORIK_HOST cannot be used: ";
   const std::string limit =
       " cannot be used: it must be a positive whole number of milliseconds, at most 2147483647.";
+  const std::string settle =
+      " cannot be used: it must be a whole number of milliseconds from 0 to 2147483647.";
   struct Case {
     const char* variable;
     std::string value;
@@ -172,6 +196,13 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "99999999999999999999999",
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "-1", std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "0.5",
+            std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "2147483648",
+            std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_RESULT_SETTLE_MS", "2s", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
+           {"PELVORIK_RESULT_SETTLE_MS", " 0", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
        }) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     const Settings settings = Read({{c.variable, c.value}});
@@ -195,7 +226,9 @@ TEST(Settings, ReadsEachVariableOnceAndNothingElse) {
                                             {"PELVORIK_LOAD_TIMEOUT_MS", 1},
                                             {"PELVORIK_SUBMIT_TIMEOUT_MS", 1},
                                             {"PELVORIK_SCRIPT_TIMEOUT_MS", 1},
-                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1}};
+                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1},
+                                            {"PELVORIK_CAPTCHA_SETTLE_MS", 1},
+                                            {"PELVORIK_RESULT_SETTLE_MS", 1}};
   EXPECT_EQ(asked, expected);
 }
 

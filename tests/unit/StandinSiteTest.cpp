@@ -296,7 +296,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   const auto parsed = standin::ParseOptions(
       {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
        "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
-       "cut", "--lookup-fault=no-content", "--form-target", "_blank"});
+       "cut", "--lookup-fault=no-content", "--form-target", "_blank", "--captcha-delay-ms", "900"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -310,6 +310,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
+  EXPECT_EQ(parsed.options.captchaDelayMs, 900);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -322,6 +323,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
+  EXPECT_EQ(defaults.options.captchaDelayMs, 0);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -331,6 +333,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--port", "70000"},
                                              {"--port", "12x"},
                                              {"--delay-ms", "-1"},
+                                             {"--captcha-delay-ms", "soon"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
                                              {"--prefix"},

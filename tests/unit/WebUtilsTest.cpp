@@ -309,7 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
                             [](fake::Page& p) { p.body.clientWidth = p.body.clientHeight = 0; }, 4,
                             0, 0},
                     EndCase{"PinnedScrollPosition", 329, 200, 329, 57,
-                            [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87}),
+                            [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87},
+                    // Positions 343 and 290 are taken as asked, so the rows down to 0 go out
+                    // ahead with their renders; 78 comes back as 100, its tile is kept and the
+                    // renders asked for 25 and 0 are dropped.
+                    EndCase{"ScrollPositionHeldPartWay", 329, 400, 329, 57,
+                            [](fake::Page& p) { p.root.lowestTop = 100; }, 8, 100, 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PipelineCase {
@@ -358,9 +363,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipelinedPage,
                                                       [](fake::Page& p) {
                                                         p.renderResults[{46, 137}] = dom::S_FALSE;
                                                       }},
+                                         PipelineCase{"PinnedScrollPosition", 329, 200,
+                                                      [](fake::Page& p) { p.root.pinnedTop = 30; }},
                                          PipelineCase{
-                                             "PinnedScrollPosition", 329, 200,
-                                             [](fake::Page& p) { p.root.pinnedTop = 30; }}),
+                                             "ScrollPositionHeldPartWay", 329, 400,
+                                             [](fake::Page& p) { p.root.lowestTop = 100; }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -57,10 +57,10 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
     };
     // The box, in scroll-area coordinates, of the first image with a non-empty box whose address
     // ends in the file name `text`; ";param" and the query are not part of the name.
-    const imageBox = () => {
+    const namedImages = () => {
       const images = get(Document.prototype, 'images', document);
       const count = get(HTMLCollection.prototype, 'length', images);
-      const root = scrollingElement() || get(Document.prototype, 'documentElement', document);
+      const named = [];
       for (let i = 0; i < count; ++i) {
         const image = HTMLCollection.prototype.item.call(images, i);
         if (!(image instanceof HTMLImageElement)) continue;
@@ -72,7 +72,13 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
         }
         const segment = path.slice(path.lastIndexOf('/') + 1);
         const parameter = segment.indexOf(';');
-        if ((parameter < 0 ? segment : segment.slice(0, parameter)) !== text) continue;
+        if ((parameter < 0 ? segment : segment.slice(0, parameter)) === text) named.push(image);
+      }
+      return named;
+    };
+    const imageBox = () => {
+      const root = scrollingElement() || get(Document.prototype, 'documentElement', document);
+      for (const image of namedImages()) {
         const box = Element.prototype.getBoundingClientRect.call(image);
         const width = get(DOMRectReadOnly.prototype, 'width', box);
         const height = get(DOMRectReadOnly.prototype, 'height', box);
@@ -85,9 +91,21 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
       }
       return '';
     };
+    // Of the images named `text`: 'loading' while one is neither decoded (complete, with a
+    // natural size) nor broken (complete without one), else 'decoded' when one is, else ''.
+    const imageState = () => {
+      let decoded = false;
+      for (const image of namedImages()) {
+        if (!get(HTMLImageElement.prototype, 'complete', image)) return 'loading';
+        decoded = decoded || (get(HTMLImageElement.prototype, 'naturalWidth', image) > 0 &&
+                              get(HTMLImageElement.prototype, 'naturalHeight', image) > 0);
+      }
+      return decoded ? 'decoded' : '';
+    };
     switch (op) {
       case 'url': return get(Document.prototype, 'URL', document);
       case 'imageBox': return imageBox();
+      case 'imageState': return imageState();
       case 'body': return ref(get(Document.prototype, 'body', document));
       case 'formsLength': return get(HTMLCollection.prototype, 'length', forms());
       case 'formsItem': return ref(HTMLCollection.prototype.item.call(forms(), n));
