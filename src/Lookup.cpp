@@ -1,6 +1,7 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "Main.h"
 #include "WebUtils.h"
@@ -71,7 +72,7 @@ void TMainForm::bCropKaptchaClick() {
       ExtractCaptcha(snapshot, Image1.Picture());
   }
   Image1.Repaint();
-  kaptcha.grab_focus();
+  FieldToType().grab_focus();
 }
 
 void TMainForm::VerificaClick() {
@@ -118,6 +119,9 @@ void TMainForm::NewButtonClick() {
     const bool resultShown = Image2.get_visible();
     Image2.hide();
     if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
+    // Back where the window stood before the result moved it up to fit the screen.
+    if (const auto place = std::exchange(placeBeforeResult_, std::nullopt))
+      move(place->x, place->y);
     const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
@@ -129,6 +133,8 @@ void TMainForm::NewButtonClick() {
     throw;
   }
   CIF.set_sensitive(true);
+  // The captcha step ran while the code could not be typed; without one it is typed first.
+  if (CIF.get_text().empty()) CIF.grab_focus();
 }
 
 void TMainForm::Timer1Timer() {
