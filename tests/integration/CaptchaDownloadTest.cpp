@@ -4,6 +4,7 @@
 #include <gdkmm/window.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -247,10 +248,16 @@ TEST_P(CaptchaDownloadOutcome, ShowsThePictureOrLeavesTheBoxAndSaysWhy) {
   if (c.target == Target::kRefusedPort)
     host = "127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort());
   if (c.target == Target::kUnresolvableHost) host = kUnresolvableHost;
+  const auto started = std::chrono::steady_clock::now();
   if (c.timeoutMs)
     ClickFor("http://" + host, std::chrono::milliseconds(std::atoi(c.timeoutMs)));
   else
     ClickFor("http://" + host);
+  // A download that runs out of time does so by its own limit, not by another one.
+  if (c.timeoutMs) {
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(std::atoi(c.timeoutMs)) + 1500ms);
+  }
 
   const std::string body = BodyOf(c.behaviour.response);
   ScreenPixels expected = Previous();

@@ -47,6 +47,8 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
   entry.grab_focus();
   for (char c : text)
     g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
+  // The entry takes its text and focus changes into its drawing from the loop, which gives no
+  // sign when it is done: these short pumps stand for the user's pause between the steps.
   testing_support::PumpFor(100);
   form.bCropKaptcha.grab_focus();
   testing_support::PumpFor(100);

@@ -2,6 +2,9 @@
 // and the retry, the automatic submission, the lamps, the help and the waits' limits.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
@@ -153,11 +156,12 @@ TEST(Lookup, WithoutACaptchaFieldTheFormIsSubmittedByItself) {
 }
 
 TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
-  Standin site({"--no-captcha"});
+  Standin site({"--no-captcha", "--print-posts"});
   Messages messages;
   RunScenario(site.settings, {}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
-    WaitFor([] { return false; }, 500);
+    // A submission would have been waited for within the tick: its form is in by now.
+    EXPECT_EQ(site.Unread(), "");
     EXPECT_TRUE(form.Verifica.get_sensitive());
     EXPECT_FALSE(form.bCropKaptcha.get_visible());
     EXPECT_FALSE(form.Image1.get_visible());
@@ -169,28 +173,35 @@ TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
 
 // Another address (even one differing only in letter case) or a page with a single form is
 // not the lookup page: the captcha step ends quietly and enables nothing.
-TEST(Lookup, AnotherPageLeavesTheCaptchaHiddenAndVerificaDisabled) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> options;
-    bool capitalHost;
-  };
-  for (const Case& c :
-       {Case{"one form", {"--one-form"}, false}, Case{"host in capitals", {}, true}}) {
-    SCOPED_TRACE(c.name);
-    Standin site(c.options);
-    if (c.capitalHost)
-      site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
-    Messages messages;
-    RunScenario(site.settings, {}, [&](TMainForm& form) {
-      ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
-      EXPECT_FALSE(form.bCropKaptcha.get_visible());
-      EXPECT_FALSE(form.kaptcha.get_visible());
-      EXPECT_FALSE(form.Verifica.get_sensitive());
-    });
-    EXPECT_TRUE(messages.shown.empty());
-  }
+struct OtherPage {
+  const char* name;
+  std::vector<std::string> options;
+  bool capitalHost;
+};
+
+const OtherPage kOtherPages[] = {{"OneForm", {"--one-form"}, false}, {"HostInCapitals", {}, true}};
+
+void PrintTo(const OtherPage& page, std::ostream* out) { *out << page.name; }
+
+class LookupOnAnotherPage : public ::testing::TestWithParam<OtherPage> {};
+
+TEST_P(LookupOnAnotherPage, LeavesTheCaptchaHiddenAndVerificaDisabled) {
+  const OtherPage& c = GetParam();
+  Standin site(c.options);
+  if (c.capitalHost)
+    site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
+  Messages messages;
+  RunScenario(site.settings, {}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+    EXPECT_FALSE(form.bCropKaptcha.get_visible());
+    EXPECT_FALSE(form.kaptcha.get_visible());
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+  });
+  EXPECT_TRUE(messages.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, LookupOnAnotherPage, ::testing::ValuesIn(kOtherPages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lookup, AnAnswerThatNeverCompletesEndsInAMessageAndAWayBack) {
   Standin site({"--captcha-code", kCode, "--stall"});
