@@ -1,8 +1,8 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
@@ -62,15 +62,7 @@ void TMainForm::bCropKaptchaClick() {
   Image1.show();
   kaptcha.show();
   bCropKaptcha.show();
-  {
-    // Where the page laid its captcha picture out; the fixed band only when it has none.
-    const std::optional<dom::Box> box = document->ImageBoxByFileName(kCaptchaFileName);
-    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-    if (box)
-      CropCaptchaAt(snapshot, Image1.Picture(), box->left, box->top);
-    else
-      ExtractCaptcha(snapshot, Image1.Picture());
-  }
+  CaptureCaptcha(WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
   FieldToType().grab_focus();
 }
@@ -102,7 +94,7 @@ void TMainForm::VerificaClick() {
 void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
-  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
+  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
   ShowResultBox();
   CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
              ResultRegion.H);

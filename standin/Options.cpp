@@ -103,6 +103,25 @@ gboolean OnFormTarget(const gchar*, const gchar* text, gpointer data, GError** e
   return TRUE;
 }
 
+gboolean OnPageSize(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view size = text;
+  const std::size_t x = size.find('x');
+  const auto width = x != size.npos ? ParseNumber(size.substr(0, x), 1000000) : std::nullopt;
+  const auto height = x != size.npos ? ParseNumber(size.substr(x + 1), 1000000) : std::nullopt;
+  if (!width || !height || *width == 0 || *height == 0)
+    return Refuse(error, "--page-size needs WIDTHxHEIGHT in CSS pixels, each 1 to 1000000");
+  Parsed(data).options.pageWidth = *width;
+  Parsed(data).options.pageHeight = *height;
+  return TRUE;
+}
+
+gboolean OnMoving(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view moving = text;
+  if (moving != "once" && moving != "always") return Refuse(error, "--moving needs once or always");
+  Parsed(data).options.motion = moving == "once" ? Motion::Once : Motion::Always;
+  return TRUE;
+}
+
 gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** error) {
   const std::string_view flag = name;
   if (value) return Refuse(error, std::string(name) + " takes no value");
@@ -139,7 +158,8 @@ std::string Usage() {
          "                        [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
-         "                        [--form-target NAME]\n"
+         "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
+         "                        [--moving once|always]\n"
          "FAULT: no-content, attachment, stall or cut\n";
 }
 
@@ -155,6 +175,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("answer-fault", OnFault),
       Valued("lookup-fault", OnFault),
       Valued("form-target", OnFormTarget),
+      Valued("page-size", OnPageSize),
+      Valued("moving", OnMoving),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),
