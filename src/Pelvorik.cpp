@@ -4,10 +4,12 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "Version.h"
+#include "l10n/Translate.h"
 #include "os/ProgramPath.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
+  l10n::Init(os::BesideProgram(PELVORIK_DATA_FROM_BIN "/locale"));
   // Options are answered before the toolkit starts, so they work without a display.
   const cli::Outcome outcome = cli::ReadCommandLine(argc, argv);
   if (!outcome.run) {
