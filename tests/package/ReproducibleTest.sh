@@ -40,7 +40,9 @@ paths=$(awk '{ print $6 }' <<<"$listing")
 
 # gzip -n: no name and a zero time in each compressed document's header.
 dpkg -x "$first" "$scratch/root"
-for page in usr/share/man/man1/pelvorik.1.gz usr/share/doc/pelvorik/changelog.gz; do
+pages=$(cd "$scratch/root" && find . -name '*.gz' -printf '%P\n')
+grep -qx usr/share/man/man1/pelvorik.1.gz <<<"$pages" || { echo "FAIL no compressed manual page"; failed=1; }
+for page in $pages; do
   header=$(od -An -tx1 -N8 "$scratch/root/$page" | tr -d ' ')
   # ID1 ID2 CM FLG MTIME(4): FLG without FNAME (0x08), MTIME zero.
   if [ "${header:6:2}" != 00 ] || [ "${header:8:8}" != 00000000 ]; then
