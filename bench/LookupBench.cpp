@@ -21,6 +21,7 @@
 #include "OnScreen.h"
 #include "ui/Application.h"
 #include "ui/MessagePump.h"
+#include "webkit/WebBrowser.h"
 
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
@@ -83,6 +84,7 @@ double FromExec(testing_support::XDisplay& display, const bench::Picture& pictur
 }  // namespace
 
 int main() {
+  webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", kCode});

@@ -17,6 +17,7 @@
 #include "LookupScenario.h"
 #include "ProcessTree.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 using namespace lookup_testing;
 
@@ -43,6 +44,7 @@ Held Measure(int standinPid) {
 // An argument sets the number of lookups (at least 10), for runs under a profiler.
 int main(int argc, char** argv) {
   const int lookups = argc > 1 ? std::max(10, std::atoi(argv[1])) : kDefaultLookups;
+  webkit::RunScriptsWithoutJit();
   gtk_init(nullptr, nullptr);
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");

@@ -5,6 +5,7 @@
 #include "Program.h"
 #include "Version.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 int main(int argc, char** argv) {
   // Options are answered before the toolkit starts, so they work without a display.
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::fputs(outcome.err.c_str(), stderr);
     return outcome.status;
   }
+  webkit::RunScriptsWithoutJit();
   ui::SetApplicationId(PELVORIK_APP_ID);
   ui::InitToolkit();
   // The one place that reads the environment; everything else is handed these settings.
