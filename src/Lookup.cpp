@@ -1,7 +1,8 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
-#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
@@ -61,17 +62,9 @@ void TMainForm::bCropKaptchaClick() {
   Image1.show();
   kaptcha.show();
   bCropKaptcha.show();
-  {
-    // Where the page laid its captcha picture out; the fixed band only when it has none.
-    const std::optional<dom::Box> box = document->ImageBoxByFileName(kCaptchaFileName);
-    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-    if (box)
-      CropCaptchaAt(snapshot, Image1.Picture(), box->left, box->top);
-    else
-      ExtractCaptcha(snapshot, Image1.Picture());
-  }
+  CaptureCaptcha(WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
-  kaptcha.grab_focus();
+  FieldToType().grab_focus();
 }
 
 void TMainForm::VerificaClick() {
@@ -101,7 +94,7 @@ void TMainForm::VerificaClick() {
 void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
-  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
+  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
   ShowResultBox();
   CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
              ResultRegion.H);
@@ -118,6 +111,9 @@ void TMainForm::NewButtonClick() {
     const bool resultShown = Image2.get_visible();
     Image2.hide();
     if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
+    // Back where the window stood before the result moved it up to fit the screen.
+    if (const auto place = std::exchange(placeBeforeResult_, std::nullopt))
+      move(place->x, place->y);
     const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
@@ -129,6 +125,8 @@ void TMainForm::NewButtonClick() {
     throw;
   }
   CIF.set_sensitive(true);
+  // The captcha step ran while the code could not be typed; without one it is typed first.
+  if (CIF.get_text().empty()) CIF.grab_focus();
 }
 
 void TMainForm::Timer1Timer() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
 #include "net/HttpGet.h"
+#include "ui/Covered.h"
 #include "ui/Layout.h"
 #include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/PictureBox.h"
 #include "ui/Shape.h"
 #include "ui/Timer.h"
+#include "ui/WorkArea.h"
 #include "webkit/WebBrowser.h"
 
 // Opens the browser's own find dialog; never reports an error.
@@ -146,6 +149,13 @@ class TMainForm : public Gtk::Window {
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
+  void NameForScreenReaders();
+  bool KeyPressed(GdkEventKey* event);
+  // Enter in an edit field presses "Verifica" when it may be pressed.
+  void FieldActivated();
+  // The field the user types into next: the fiscal code while it is still to be typed (none
+  // came from the command line), the captcha otherwise.
+  Gtk::Widget& FieldToType();
   // Pumps events until the browser's ready state satisfies `reached`. Throws when the
   // navigation started after `since` (a Serial() of the browser) fails or the renderer stops,
   // saying why, when the window is closed, and past `limit`, saying `what` did not happen in
@@ -162,6 +172,10 @@ class TMainForm : public Gtk::Window {
 
   Settings settings_;
   ui::Layout client_;
+  // The browser lies wholly under Panel1: neither the focus nor a screen reader enters it.
+  ui::Covered browserCover_{WebBrowser1.Widget()};
+  // Where the window stood before the result moved it to fit the screen; the retry puts it back.
+  std::optional<ui::Position> placeBeforeResult_;
   struct {
     bool captcha = false, submission = false, result = false, retry = false;
   } running_;

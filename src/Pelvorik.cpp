@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "Version.h"
+#include "os/ProgramPath.h"
 #include "ui/Application.h"
 #include "webkit/WebBrowser.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   webkit::RunScriptsWithoutJit();
   ui::SetApplicationId(PELVORIK_APP_ID);
   ui::InitToolkit();
+  ui::SetDefaultIcon(PELVORIK_APP_ID, os::BesideProgram(PELVORIK_DATA_FROM_BIN "/icons"));
   // The one place that reads the environment; everything else is handed these settings.
   return RunPelvorik(argc, argv, SettingsFromEnvironment());
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Pages.h"
+
 namespace standin {
 
 // How an answer goes wrong, to show the client's handling of network faults.
@@ -30,6 +32,9 @@ struct Options {
   Fault answerFault = Fault::None;  // how the answer to a submission fails
   Fault lookupFault = Fault::None;  // how the lookup page fails
   std::string formTarget;           // the lookup form's target (as "_blank"); empty: none
+  int pageWidth = 0;                // every page laid out this wide (CSS px); 0: as usual
+  int pageHeight = 0;               // and this high
+  Motion motion = Motion::None;     // how the lookup page moves while it is scrolled
 };
 
 struct ParsedOptions {

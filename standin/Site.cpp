@@ -124,12 +124,14 @@ Response Site::Lookup(const Request& request) {
   Response response;
   const std::string id = EnsureSession(request, response);
   // The moved layout also names the session in the picture's address, as some sites do.
-  Response page = Html(LookupPage({.searchForm = !options_.oneForm,
-                                   .captcha = options_.captcha,
-                                   .moved = options_.moved,
-                                   .prefix = options_.prefix,
-                                   .session = options_.moved ? id : std::string(),
-                                   .formTarget = options_.formTarget}));
+  Response page = Html(Moving(Resized(LookupPage({.searchForm = !options_.oneForm,
+                                                  .captcha = options_.captcha,
+                                                  .moved = options_.moved,
+                                                  .prefix = options_.prefix,
+                                                  .session = options_.moved ? id : std::string(),
+                                                  .formTarget = options_.formTarget}),
+                                      options_.pageWidth, options_.pageHeight),
+                              options_.motion));
   page.headers = std::move(response.headers);
   return WithFault(std::move(page), options_.lookupFault);
 }
@@ -147,7 +149,9 @@ Response Site::Captcha(const Request& request) {
 }
 
 Response Site::Result(const Request& request) {
-  return WithFault(AnswerPage(request), options_.answerFault);
+  Response answer = AnswerPage(request);
+  answer.body = Resized(std::move(answer.body), options_.pageWidth, options_.pageHeight);
+  return WithFault(std::move(answer), options_.answerFault);
 }
 
 Response Site::AnswerPage(const Request& request) {

@@ -38,6 +38,8 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   reply.done = true;
 }
 
+// Strings cross as hexadecimal UTF-16 rather than as text, since the engine's string arguments
+// cannot carry lone surrogates or NUL.
 std::string Hex(const std::u16string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;

@@ -17,6 +17,7 @@
 #include "LoopbackListener.h"
 #include "WebUtils.h"
 #include "dom/Interfaces.h"
+#include "dom/Strings.h"
 #include "own/GLib.h"
 #include "ui/Dispatch.h"
 
@@ -326,6 +327,67 @@ TEST_P(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RendererStops, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page the engine is told not to show (no content, a file to download) ends its load twice:
+// first the refusal with its cause, then the engine's own generic failure of the same
+// navigation ("Frame load interrupted"). The cause is what stays, and it is one failure.
+struct Refusal {
+  const char* name;
+  const char* fault;  // the stand-in's for its lookup page
+  const char* cause;
+};
+
+const Refusal kRefusals[] = {
+    {"NoContent", "no-content", "the server sent no content (HTTP 204)"},
+    {"Attachment", "attachment", "the server sent a file to download, which is not saved"},
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RefusedLoad : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedLoad, KeepsItsFirstCauseAndIsRecordedOnce) {
+  const Refusal& refusal = GetParam();
+  Standin site({"--lookup-fault", refusal.fault});
+  testing_support::BrowserHarness harness;
+  struct Ends {
+    int failed = 0;
+    bool finished = false;
+  } ends;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(harness.browser.Widget().gobj());
+  // The control's own handler ends the signal's emission; a hook sees it before any handler.
+  const guint failedSignal = g_signal_lookup("load-failed", WEBKIT_TYPE_WEB_VIEW);
+  const gulong failed = g_signal_add_emission_hook(
+      failedSignal, 0,
+      +[](GSignalInvocationHint*, guint, const GValue*, gpointer data) -> gboolean {
+        ++static_cast<Ends*>(data)->failed;
+        return TRUE;
+      },
+      &ends, nullptr);
+  const gulong changed = g_signal_connect(
+      view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_FINISHED) static_cast<Ends*>(data)->finished = true;
+      }),
+      &ends);
+  const std::string url = LookupUrl(site.Host());
+  const std::uint64_t since = harness.browser.Serial();
+  harness.browser.Navigate(dom::ToWide(url));
+  // The engine's whole end of the load, its generic failure included, is in by then.
+  ASSERT_TRUE(WaitFor([&] { return ends.finished; }, 10000));
+  g_signal_remove_emission_hook(failedSignal, failed);
+  g_signal_handler_disconnect(view, changed);
+  EXPECT_EQ(ends.failed, 1) << "the engine no longer follows a refusal with a failure of its own";
+
+  const webkit::Failure* failure = harness.browser.FailureSince(since);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->message, "The page " + url + " did not load: " + refusal.cause + ".");
+  // The navigation and its one failure.
+  EXPECT_EQ(harness.browser.Serial(), since + 2);
+  EXPECT_EQ(failure->serial, since + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RefusedLoad, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The sanitizer build lets the engine's own allocations under the view's construction go

@@ -24,3 +24,8 @@ endif()
 add_test(NAME Docs.EverySettingInHelpManualAndReadme
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik>)
+
+# Started from the menu there is no code: the manual says where it goes and what follows.
+add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
+         COMMAND grep -q "^Without a fiscal code, as when it is started from the desktop's menu"
+                 ${CMAKE_SOURCE_DIR}/data/pelvorik.1.in)

@@ -34,8 +34,9 @@ RawHttpServer::Behaviour RawHttpServer::Answer(std::string bytes) {
 RawHttpServer::Behaviour RawHttpServer::CloseWithoutAnswer() {
   return {Behaviour::Kind::kCloseWithoutAnswer, {}, {}};
 }
-RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration) {
-  return {Behaviour::Kind::kStall, {}, duration};
+RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration,
+                                              std::string sentFirst) {
+  return {Behaviour::Kind::kStall, std::move(sentFirst), duration};
 }
 RawHttpServer::Behaviour RawHttpServer::Stream(std::string head, std::int64_t bodyBytes) {
   return {Behaviour::Kind::kStream, std::move(head), {}, bodyBytes};
@@ -134,6 +135,7 @@ void RawHttpServer::Handle(int connection) {
     case Behaviour::Kind::kCloseWithoutAnswer:
       break;
     case Behaviour::Kind::kStall:
+      SendAll(connection, behaviour_.response);
       WaitForStop(behaviour_.stall);
       break;
     case Behaviour::Kind::kStream:

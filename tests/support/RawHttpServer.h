@@ -20,13 +20,15 @@ class RawHttpServer {
     enum class Kind { kAnswer, kCloseWithoutAnswer, kStall, kStream };
     Kind kind = Kind::kAnswer;
     std::string response;               // kAnswer: sent as is, then the connection is closed
-    std::chrono::milliseconds stall{};  // kStall: silence this long (or until Stop), then close
+    std::chrono::milliseconds stall{};  // kStall: after `response`, silence this long (or until
+                                        // Stop), then close
     std::int64_t bodyBytes = 0;         // kStream: after `response`, this many bytes (or kEndless)
   };
   static constexpr std::int64_t kEndless = -1;
   static Behaviour Answer(std::string bytes);
   static Behaviour CloseWithoutAnswer();
-  static Behaviour Stall(std::chrono::milliseconds duration);
+  // Sends `sentFirst` (a status line and headers, say), then says nothing more.
+  static Behaviour Stall(std::chrono::milliseconds duration, std::string sentFirst = {});
   // Sends `head` (status line and headers), then a body of `bodyBytes` bytes as fast as the
   // client takes them, made on the fly so that no length costs the server memory; kEndless
   // goes on until the client hangs up or Stop.

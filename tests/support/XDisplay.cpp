@@ -123,6 +123,29 @@ std::string XDisplay::ClassInstance(unsigned long id) {
   return instance;
 }
 
+std::vector<unsigned long> XDisplay::Property(unsigned long id, const std::string& name) {
+  std::vector<unsigned long> items;
+  const Atom atom = XInternAtom(display_, name.c_str(), True);
+  if (atom == None) return items;
+  for (long offset = 0;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, id, atom, offset, 65536, False, AnyPropertyType, &type,
+                           &format, &count, &left, &data) != Success)
+      return items;
+    if (format == 32) {
+      // Xlib hands 32-bit items over as longs.
+      const auto* values = reinterpret_cast<const unsigned long*>(data);
+      items.insert(items.end(), values, values + count);
+    }
+    if (data) XFree(data);
+    if (format != 32 || left == 0) return items;
+    offset += static_cast<long>(count);
+  }
+}
+
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
   XImage* image =
       XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);

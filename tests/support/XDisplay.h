@@ -45,6 +45,9 @@ class XDisplay {
   WindowBox Geometry(unsigned long id);
   // The instance part of the window's WM_CLASS, by which desktops match it to its menu entry.
   std::string ClassInstance(unsigned long id);
+  // The window's property `name` (WM_TRANSIENT_FOR, _NET_WM_ICON…) as 32-bit items; empty when
+  // it has none.
+  std::vector<unsigned long> Property(unsigned long id, const std::string& name);
   ScreenPixels Grab(int x, int y, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(unsigned long id);

@@ -85,6 +85,13 @@ TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
 }
 
+// Started from the menu there is no code: the help says where it goes and what follows.
+TEST(CommandLine, HelpSaysWhatHappensWithoutACode) {
+  const std::string help = cli::HelpText();
+  for (const char* needed : {"Without FISCAL-CODE", "empty CIF field", "Nothing is submitted"})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+}
+
 struct Answer {
   int status = -1;
   std::string out, err;

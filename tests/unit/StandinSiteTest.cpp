@@ -57,12 +57,18 @@ standin::Options Fixed(std::string code) {
 TEST(StandinHtml, EscapesMarkupAndQuotes) {
   EXPECT_EQ(standin::EscapeHtml("<script>alert(1)</script>"),
             "&lt;script&gt;alert(1)&lt;/script&gt;");
-  EXPECT_EQ(standin::EscapeHtml("a&b \"c\" 'd'"), "a&amp;b &quot;c&quot; &#39;d&#39;");
+  EXPECT_EQ(standin::EscapeHtml("a&b \"c\" 'd'"), "a&amp;b &quot;c&quot; &apos;d&apos;");
   EXPECT_EQ(standin::EscapeHtml("Județ"), "Județ");
   EXPECT_EQ(standin::EscapeHtml("a\xFF"
                                 "b\xC3"),
             "a\xEF\xBF\xBD"
             "b\xEF\xBF\xBD");
+  // A cut sequence is one replacement per byte; NUL, which no page text holds, is replaced too.
+  EXPECT_EQ(standin::EscapeHtml(std::string_view("\xE2\x82|\0|", 5)),
+            "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD|");
+  // Controls become references, but tab, newline and return stay as they are.
+  EXPECT_EQ(standin::EscapeHtml("a\x01\t\n\rb"), "a&#x1;\t\n\rb");
+  EXPECT_EQ(standin::EscapeHtml(""), "");
 }
 
 TEST(StandinPages, EchoedCodeIsEscaped) {
@@ -326,6 +332,16 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.captchaDelayMs, 0);
 }
 
+TEST(StandinOptions, AValueIsTakenWhateverItLooksLike) {
+  const auto parsed = standin::ParseOptions({"--form-target", "--stall=1", "-h"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.formTarget, "--stall=1");
+  EXPECT_FALSE(parsed.options.stall);
+  EXPECT_TRUE(parsed.help);
+  EXPECT_EQ(standin::ParseOptions({"--stall=1"}).error, "--stall takes no value");
+  EXPECT_EQ(standin::ParseOptions({"--port", "08765"}).options.port, 8765);
+}
+
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--bogus"},
@@ -349,6 +365,12 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--answer-fault", "slow"},
                                              {"--lookup-fault"},
                                              {"--form-target="},
+                                             {"--port="},
+                                             {"--port", "+80"},
+                                             {"--port", " 80"},
+                                             {"--port", "99999999999999999999"},
+                                             {"--delay-ms", "600001"},
+                                             {"--one-form="},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
