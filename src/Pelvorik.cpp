@@ -4,11 +4,13 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "Version.h"
+#include "l10n/Translate.h"
 #include "os/ProgramPath.h"
 #include "ui/Application.h"
 #include "webkit/WebBrowser.h"
 
 int main(int argc, char** argv) {
+  l10n::Init(os::BesideProgram(PELVORIK_DATA_FROM_BIN "/locale"));
   // Options are answered before the toolkit starts, so they work without a display.
   const cli::Outcome outcome = cli::ReadCommandLine(argc, argv);
   if (!outcome.run) {

@@ -14,7 +14,9 @@ usr/share/applications/$app.desktop
 usr/share/doc/pelvorik/changelog
 usr/share/doc/pelvorik/copyright
 usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/locale/ro/LC_MESSAGES/pelvorik.mo
 usr/share/man/man1/pelvorik.1
+usr/share/man/ro/man1/pelvorik.1
 usr/share/metainfo/$app.metainfo.xml"
 installed=$(cd "$scratch" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 if [ "$installed" != "$expected" ]; then
@@ -47,6 +49,10 @@ echo "ok   AppStream metainfo: ${metainfo//$'\n'/ }"
 # man writes the formatted page to stdout and every groff or man warning to stderr.
 check "manual page" bash -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
   man "$scratch/usr/share/man/man1/pelvorik.1"
+check "Romanian manual page" bash -c \
+  'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
+  man "$scratch/usr/share/man/ro/man1/pelvorik.1"
+check "Romanian catalog" msgunfmt -o /dev/null "$scratch/usr/share/locale/ro/LC_MESSAGES/pelvorik.mo"
 check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
 grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||
   { echo "FAIL the icon is no SVG picture"; failed=1; }

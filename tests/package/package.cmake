@@ -29,3 +29,6 @@ add_test(NAME Docs.EverySettingInHelpManualAndReadme
 add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
          COMMAND grep -q "^Without a fiscal code, as when it is started from the desktop's menu"
                  ${CMAKE_SOURCE_DIR}/data/pelvorik.1.in)
+
+add_test(NAME Translations.CatalogsCheckedAndComplete
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TranslationsTest.sh ${CMAKE_SOURCE_DIR})
