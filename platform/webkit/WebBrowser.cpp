@@ -146,6 +146,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 }  // namespace
 
+void RunScriptsWithoutJit() { g_setenv("JSC_useJIT", "false", FALSE); }
+
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
