@@ -66,6 +66,13 @@ grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
   "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo does not launch $app.desktop"; failed=1; }
+# The metainfo states the licence and shows the README's two pictures, by their file names.
+grep -q '<project_license>MIT</project_license>' "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
+  { echo "FAIL the metainfo's project licence is not MIT"; failed=1; }
+shots=$(sed -n 's|.*<image type="source">.*/\([^/<]*\)</image>.*|\1|p' \
+  "$scratch/usr/share/metainfo/$app.metainfo.xml" | tr '\n' ' ')
+[ "$shots" = "captcha-window.png result-window.png " ] ||
+  { echo "FAIL the metainfo's screenshots are: $shots"; failed=1; }
 # Every file that states the version states the project's.
 grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo's release is not $version"; failed=1; }
