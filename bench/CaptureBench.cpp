@@ -19,6 +19,7 @@
 #include "Pictures.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ void MeasureLarge(int pageWidth, int pageHeight) {
 }  // namespace
 
 int main() {
+  webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   std::printf("median of %d runs each\n", kRuns);

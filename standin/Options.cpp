@@ -43,6 +43,18 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (text == "attachment") return Fault::Attachment;
   if (text == "stall") return Fault::Stall;
   if (text == "cut") return Fault::Cut;
+  if (text == "auth") return Fault::Auth;
+  if (text == "redirect") return Fault::Redirect;
+  return std::nullopt;
+}
+
+std::optional<Script> ParseScript(std::string_view text) {
+  if (text == "print") return Script::Print;
+  if (text == "alert") return Script::Alert;
+  if (text == "confirm") return Script::Confirm;
+  if (text == "prompt") return Script::Prompt;
+  if (text == "beforeunload") return Script::BeforeUnload;
+  if (text == "busy") return Script::Busy;
   return std::nullopt;
 }
 
@@ -91,7 +103,8 @@ gboolean OnLayout(const gchar*, const gchar* text, gpointer data, GError** error
 gboolean OnFault(const gchar* name, const gchar* text, gpointer data, GError** error) {
   const auto fault = ParseFault(text);
   if (!fault)
-    return Refuse(error, std::string(name) + " needs no-content, attachment, stall or cut");
+    return Refuse(
+        error, std::string(name) + " needs no-content, attachment, stall, cut, auth or redirect");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
   return TRUE;
@@ -100,6 +113,23 @@ gboolean OnFault(const gchar* name, const gchar* text, gpointer data, GError** e
 gboolean OnFormTarget(const gchar*, const gchar* text, gpointer data, GError** error) {
   if (!*text) return Refuse(error, "--form-target needs a name");
   Parsed(data).options.formTarget = text;
+  return TRUE;
+}
+
+gboolean OnScript(const gchar* name, const gchar* text, gpointer data, GError** error) {
+  const auto script = ParseScript(text);
+  if (!script)
+    return Refuse(error,
+                  std::string(name) + " needs print, alert, confirm, prompt, beforeunload or busy");
+  Options& options = Parsed(data).options;
+  (std::string_view(name) == "--answer-script" ? options.answerScript : options.lookupScript) =
+      *script;
+  return TRUE;
+}
+
+gboolean OnRedirectTo(const gchar*, const gchar* text, gpointer data, GError** error) {
+  if (!*text) return Refuse(error, "--redirect-to needs an address");
+  Parsed(data).options.redirectTo = text;
   return TRUE;
 }
 
@@ -130,6 +160,7 @@ gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** e
   if (flag == "--one-form") parsed.options.oneForm = true;
   if (flag == "--stall") parsed.options.stall = true;
   if (flag == "--print-posts") parsed.options.printPosts = true;
+  if (flag == "--faults-once") parsed.options.faultsOnce = true;
   if (flag == "--help" || flag == "-h") parsed.help = true;
   return TRUE;
 }
@@ -159,8 +190,10 @@ std::string Usage() {
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
-         "                        [--moving once|always]\n"
-         "FAULT: no-content, attachment, stall or cut\n";
+         "                        [--moving once|always] [--answer-script SCRIPT]\n"
+         "                        [--lookup-script SCRIPT] [--redirect-to URL] [--faults-once]\n"
+         "FAULT: no-content, attachment, stall, cut, auth or redirect\n"
+         "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -177,10 +210,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("form-target", OnFormTarget),
       Valued("page-size", OnPageSize),
       Valued("moving", OnMoving),
+      Valued("answer-script", OnScript),
+      Valued("lookup-script", OnScript),
+      Valued("redirect-to", OnRedirectTo),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),
       Flag("print-posts"),
+      Flag("faults-once"),
       Flag("help", 'h'),
       {},
   };
