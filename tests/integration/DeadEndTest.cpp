@@ -1,6 +1,7 @@
 // Pages and servers that go against the program, in whole lookups on the real engine: the page
 // opens nothing, a page that stops answering is ended, a load that cannot give a page ends with
 // its cause, and every fault leaves the way back to a new captcha. One row a page or server.
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include "LookupScenario.h"
 #include "XDisplay.h"
 #include "dom/Strings.h"
+#include "ui/Dispatch.h"
 #include "webkit/PageProcess.h"
 
 using namespace lookup_testing;
@@ -342,6 +344,46 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, DeadEnd, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+// The timer's step on a page whose script never yields: a click that comes while the step
+// waits for the page runs once that one call has run out of its limit, and the page is ended
+// then, so no later tick holds a click again.
+TEST(DeadEndClick, IsHeldNoLongerThanOneCallsLimit) {
+  StandinProcess standin(STANDIN_PATH, {"--lookup-script", "busy"});
+  Settings settings = SiteSettings("http://" + standin.Host());
+  settings.scriptTimeout = std::chrono::milliseconds(kLimitMs);
+  Messages messages;
+  std::vector<Clock::time_point> helped;
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
+    form.Help.signal_clicked().connect([&] { helped.push_back(Clock::now()); }, false);
+    // A click as soon as the step's first call into the page is under way.
+    Clock::time_point clicked{};
+    Glib::signal_timeout().connect(
+        [&] {
+          if (!ui::InCall()) return true;
+          clicked = Clock::now();
+          Click(form.Help);
+          return false;
+        },
+        1);
+    ASSERT_TRUE(WaitFor(
+        [&] { return !messages.shown.empty() && messages.shown.back().icon == ui::Icon::None; },
+        kCaptchaBoundMs + kLimitMs + 1000));
+    ASSERT_NE(clicked, Clock::time_point{});
+    const double held = MsBetween(clicked, Clock::now());
+    EXPECT_LT(held, kLimitMs + 500);
+    // The next tick finds no page to wait for: a click now runs at once.
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 3000));
+    const std::size_t shown = messages.shown.size();
+    const auto again = Clock::now();
+    Click(form.Help);
+    EXPECT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_LT(MsBetween(again, Clock::now()), 100);
+    std::printf("[ held     ] %.0f ms (limit %d ms)\n", held, kLimitMs);
+  });
+  ASSERT_GE(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, ui::Icon::Error);
+}
 
 // The built program, while a dialog or print window would be up over its window: SIGTERM ends
 // it within half a second with status 0, and it shows no window but its own.
