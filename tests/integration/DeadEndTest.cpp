@@ -31,6 +31,13 @@ namespace {
 const std::string kCif = "12345674";
 constexpr int kLimitMs = 1500;  // every wait's and every page call's limit in these runs
 constexpr double kCloseBoundMs = 500;
+// The sanitizer build runs everything several times slower, the engine's start above all; the
+// bounds to a message are for liveness, so they stretch with it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kSlower = 3;
+#else
+constexpr double kSlower = 1;
+#endif
 
 std::string LookupUrl(const std::string& host) {
   return "http://" + host + "/agenticod.html?pagina=domenii";
@@ -257,8 +264,9 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
       std::chrono::milliseconds(kLimitMs);
   const std::string expected = row.message(host);
   Reports reports;
-  Clock::time_point from = Clock::now(), reached{}, bodyEnd{};
+  Clock::time_point from{}, reached{}, bodyEnd{};
   std::set<long> pagesBefore;
+  sigc::connection stamp = StampWhenTheWindowExists(from);
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     // However the body ends, the close is timed from there.
     struct Ended {
@@ -271,14 +279,15 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
                                          : form.Image2.get_visible();
     };
     if (row.where == Where::kAnswer) {
-      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, kCaptchaBoundMs));
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); },
+                          static_cast<int>(kCaptchaBoundMs * kSlower)));
       ASSERT_TRUE(reports.shown.empty()) << reports.shown[0].text;
       form.kaptcha.set_text(kStandinCode);
       pagesBefore = PageProcesses();
       from = Clock::now();
       Click(form.Verifica);
     }
-    ASSERT_TRUE(WaitFor(faultOrGoal, row.boundMs + 1000));
+    ASSERT_TRUE(WaitFor(faultOrGoal, static_cast<int>(row.boundMs * kSlower) + 1000));
     reached = Clock::now();
     EXPECT_EQ(ShownWindows(), 1);
     if (expected.empty()) {
@@ -292,7 +301,8 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
         // The page that asked is submitted and answered as any other.
         form.kaptcha.set_text(kStandinCode);
         Click(form.Verifica);
-        EXPECT_TRUE(WaitFor([&] { return form.Image2.get_visible(); }, kResultBoundMs));
+        EXPECT_TRUE(WaitFor([&] { return form.Image2.get_visible(); },
+                            static_cast<int>(kResultBoundMs * kSlower)));
       }
     } else {
       // What it failed on is not taken for a page: nothing submitted, no result shown.
@@ -328,6 +338,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
     EXPECT_EQ(ShownWindows(), 1);
   });
   const double closeMs = MsBetween(bodyEnd, Clock::now());
+  stamp.disconnect();
   ASSERT_NE(reached, Clock::time_point{});
   if (expected.empty()) {
     EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
@@ -336,7 +347,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
     EXPECT_EQ(reports.shown[0].text, expected);
   }
   const double ms = MsBetween(from, reports.shown.empty() ? reached : reports.shown[0].at);
-  EXPECT_LT(ms, row.boundMs);
+  EXPECT_LT(ms, row.boundMs * kSlower);
   EXPECT_LT(closeMs, kCloseBoundMs);
   std::printf("[ row      ] %-30s %6.0f ms  close %4.0f ms  %s\n", row.name, ms, closeMs,
               reports.shown.empty() ? "(no message)" : reports.shown[0].text.c_str());
@@ -368,10 +379,10 @@ TEST(DeadEndClick, IsHeldNoLongerThanOneCallsLimit) {
         1);
     ASSERT_TRUE(WaitFor(
         [&] { return !messages.shown.empty() && messages.shown.back().icon == ui::Icon::None; },
-        kCaptchaBoundMs + kLimitMs + 1000));
+        static_cast<int>(kCaptchaBoundMs * kSlower) + kLimitMs + 1000));
     ASSERT_NE(clicked, Clock::time_point{});
     const double held = MsBetween(clicked, Clock::now());
-    EXPECT_LT(held, kLimitMs + 500);
+    EXPECT_LT(held, kLimitMs + 500 * kSlower);
     // The next tick finds no page to wait for: a click now runs at once.
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 3000));
     const std::size_t shown = messages.shown.size();

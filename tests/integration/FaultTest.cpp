@@ -32,6 +32,14 @@ const std::string kCif = "12345674";
 
 using Shown = Reports::Shown;
 
+// The sanitizer build runs everything several times slower, the engine's start above all; the
+// bounds to a message are for liveness, so they stretch with it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kSlower = 3;
+#else
+constexpr double kSlower = 1;
+#endif
+
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -141,7 +149,8 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
   const std::string expected = fault.message(host);
   Reports reports;
-  Clock::time_point from = Clock::now();
+  Clock::time_point from{};
+  sigc::connection stamp = StampWhenTheWindowExists(from);
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     if (fault.atStartup) {
       // The automatic step comes and goes without a second report.
@@ -160,6 +169,7 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
     EXPECT_FALSE(form.Image2.get_visible());
     ExpectTheCaptchaComesBack(form);
   });
+  stamp.disconnect();
   ASSERT_EQ(reports.shown.size(), 1u);
   const Shown& report = reports.shown[0];
   if (fault.engineCause) {
@@ -169,7 +179,7 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
     EXPECT_EQ(report.text, expected);
   }
   const double ms = MsBetween(from, report.at);
-  EXPECT_LT(ms, fault.boundMs);
+  EXPECT_LT(ms, fault.boundMs * kSlower);
   // The start-up wait's report comes with the window at its working height.
   if (fault.atStartup) {
     EXPECT_EQ(report.clientHeight, 66);
