@@ -16,6 +16,7 @@
 #include "Pictures.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void Measure(const char* name, const std::string& html) {
 }  // namespace
 
 int main() {
+  webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   std::printf("median of %d runs each\n", kRuns);

@@ -38,6 +38,8 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   reply.done = true;
 }
 
+// Strings cross as hexadecimal UTF-16 rather than as text, since the engine's string arguments
+// cannot carry lone surrogates or NUL.
 std::string Hex(const std::u16string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -142,6 +144,9 @@ NodeRef ScriptResult::Node() const {
   return ref;
 }
 
+CallTimedOut::CallTimedOut(std::chrono::milliseconds limit)
+    : dom::Error(dom::E_FAIL, "The page did not answer within " + dom::Seconds(limit) + ".") {}
+
 ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
 
 PendingCall ScriptBridge::Send(const CallArgs& args) {
@@ -162,8 +167,7 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
       if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
-      throw dom::Error(dom::E_FAIL,
-                       "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
+      throw CallTimedOut(limit_);
     }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);

@@ -11,6 +11,7 @@
 #include "webkit/FindDialog.h"
 #include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
+#include "webkit/PageWindows.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
 
@@ -100,6 +101,10 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
 }
 
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+  return static_cast<BrowserCore*>(data)->OnAuthenticate(request);
+}
+
 // Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
 // are refused.
 gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
@@ -142,6 +147,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 }  // namespace
 
+void RunScriptsWithoutJit() { g_setenv("JSC_useJIT", "false", FALSE); }
+
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
@@ -151,11 +158,13 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
   g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
                    core_.get());
   g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
+  g_signal_connect(core_->view.get(), "authenticate", G_CALLBACK(OnAuthenticate), core_.get());
   g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
+  RefusePageWindows(core_->view.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
   // Snapshots, the captcha band and the result region are positions in page pixels.
   KeepLayoutAtScreenPixels(core_->view.get());

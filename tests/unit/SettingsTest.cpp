@@ -66,6 +66,13 @@ TEST(Settings, FormsTheAddressesFromTheSiteAsWritten) {
            {{{"PELVORIK_HOST", "Example.test:81"}},
             u"http://Example.test:81/agenticod.html?pagina=domenii",
             "http://Example.test:81/kaptcha.jpg"},
+           // A port is up to five digits, leading zeros among them.
+           {{{"PELVORIK_SITE", "http://127.0.0.1:00080"}},
+            u"http://127.0.0.1:00080/agenticod.html?pagina=domenii",
+            "http://127.0.0.1:00080/kaptcha.jpg"},
+           {{{"PELVORIK_SITE", "http://127.0.0.1:65535"}},
+            u"http://127.0.0.1:65535/agenticod.html?pagina=domenii",
+            "http://127.0.0.1:65535/kaptcha.jpg"},
            {{{"PELVORIK_HOST", "bad host"}, {"PELVORIK_SITE", "https://site.test/x"}},
             u"https://site.test/x/agenticod.html?pagina=domenii",
             "https://site.test/x/kaptcha.jpg"},
@@ -88,6 +95,8 @@ TEST(Settings, TakesTimeLimitsInWholeMilliseconds) {
   EXPECT_EQ(settings.submitTimeout, 2500ms);
   EXPECT_EQ(settings.scriptTimeout, 2147483647ms);
   EXPECT_EQ(settings.downloadTimeout, 7ms);
+  // Leading zeros count for nothing, however many there are.
+  EXPECT_EQ(Read({{"PELVORIK_LOAD_TIMEOUT_MS", "00000000000000000000007"}}).loadTimeout, 7ms);
 }
 
 TEST(Settings, TakesSettleTimesFromZeroInWholeMilliseconds) {
@@ -158,6 +167,14 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro:-1",
             site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:+443",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:0x1bb",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:000443",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:18446744073709551617",
+            site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante,gov.ro", site + "its host is not a valid name."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro\\apps",
             site + "its host is not a valid name."},
@@ -192,6 +209,16 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
            {"PELVORIK_SCRIPT_TIMEOUT_MS", "+100",
             std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "100 ",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "-0", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "0x10",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "1e3", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "\xD9\xA3",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "18446744073709551617",
+            std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "2147483648",
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "99999999999999999999999",
