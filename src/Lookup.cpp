@@ -1,8 +1,8 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
@@ -48,6 +48,16 @@ std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
 void TMainForm::bCropKaptchaClick() {
   StepScope step(running_.captcha);
   if (!step.Entered()) return;
+  try {
+    CaptchaStep();
+  } catch (...) {
+    // Whatever failed, the retry loads the lookup page anew.
+    NewButton.set_sensitive(true);
+    throw;
+  }
+}
+
+void TMainForm::CaptchaStep() {
   Image1.hide();
   kaptcha.hide();
   bCropKaptcha.hide();
@@ -62,15 +72,7 @@ void TMainForm::bCropKaptchaClick() {
   Image1.show();
   kaptcha.show();
   bCropKaptcha.show();
-  {
-    // Where the page laid its captcha picture out; the fixed band only when it has none.
-    const std::optional<dom::Box> box = document->ImageBoxByFileName(kCaptchaFileName);
-    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-    if (box)
-      CropCaptchaAt(snapshot, Image1.Picture(), box->left, box->top);
-    else
-      ExtractCaptcha(snapshot, Image1.Picture());
-  }
+  CaptureCaptcha(WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
   FieldToType().grab_focus();
 }
@@ -89,7 +91,7 @@ void TMainForm::VerificaClick() {
     WriteFieldValue(1, "captcha", code);
     SubmitForm(1);
     // A submission that brings no new document fails here, and no result follows.
-    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load", since);
+    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, Awaited::kAnswerPage, since);
   } catch (...) {
     // The way back: the retry step reloads the lookup page.
     NewButton.set_sensitive(true);
@@ -102,11 +104,16 @@ void TMainForm::VerificaClick() {
 void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
-  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-  ShowResultBox();
-  CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
-             ResultRegion.H);
-  Image2.Repaint();
+  try {
+    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
+    ShowResultBox();
+    CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
+               ResultRegion.H);
+    Image2.Repaint();
+  } catch (...) {
+    NewButton.set_sensitive(true);
+    throw;
+  }
   NewButton.set_sensitive(true);
 }
 
@@ -114,6 +121,10 @@ void TMainForm::NewButtonClick() {
   StepScope step(running_.retry);
   if (!step.Entered()) return;
   NewButton.set_sensitive(false);
+  // The new page supersedes whatever step was still to come: no result of the old answer, and
+  // no automatic submission after a retry.
+  Timer1.SetEnabled(false);
+  Timer2.SetEnabled(false);
   try {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
@@ -125,8 +136,7 @@ void TMainForm::NewButtonClick() {
     const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load",
-                   since);
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
     bCropKaptchaClick();
   } catch (...) {
     NewButton.set_sensitive(true);
@@ -145,13 +155,14 @@ void TMainForm::Timer1Timer() {
 void TMainForm::Timer2Timer() {
   if (!SucceedsOrReportedOnce(failing_.timer2, [this] { bCropKaptchaClick(); })) return;
   Timer2.SetEnabled(false);
-  if (bCropKaptcha.get_visible() || CIF.get_text().empty()) return;
-  // Without any page there is nothing to submit, and why there is none was reported already
-  // (the start-up wait, the renderer's end); the retry is the way back.
+  if (bCropKaptcha.get_visible()) return;
+  // Without any page there is nothing to submit, with a code or without, and why there is none
+  // was reported already (the start-up wait, the renderer's end); the retry is the way back.
   if (!WebBrowser1.Document()) {
     NewButton.set_sensitive(true);
     return;
   }
+  if (CIF.get_text().empty()) return;
   VerificaClick();
 }
 

@@ -146,6 +146,8 @@ class TMainForm : public Gtk::Window {
   Settings& GetSettings() { return settings_; }
 
  private:
+  // The captcha step's work; bCropKaptchaClick adds the way back when it fails.
+  void CaptchaStep();
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
@@ -156,12 +158,14 @@ class TMainForm : public Gtk::Window {
   // The field the user types into next: the fiscal code while it is still to be typed (none
   // came from the command line), the captcha otherwise.
   Gtk::Widget& FieldToType();
+  // The page a wait is for, which its message names.
+  enum class Awaited { kLookupPage, kAnswerPage };
   // Pumps events until the browser's ready state satisfies `reached`. Throws when the
   // navigation started after `since` (a Serial() of the browser) fails or the renderer stops,
-  // saying why, when the window is closed, and past `limit`, saying `what` did not happen in
-  // time.
-  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                      const std::string& what, std::uint64_t since);
+  // saying why, when the window is closed, and past `limit`, saying that the `awaited` page did
+  // not load in time.
+  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit, Awaited awaited,
+                      std::uint64_t since);
 
   // The lookup page has loaded and no captcha picture on it is still coming: with a settle
   // time of 0 the captcha step runs then.

@@ -3,7 +3,6 @@
 #include <pangomm/fontmap.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Main.h"
 #include "Settings.h"
@@ -41,15 +40,6 @@ bool FontInstalled(const Glib::RefPtr<Pango::Context>& context, const std::strin
   for (const auto& candidate : context->list_families())
     if (candidate->get_name() == family) return true;
   return false;
-}
-
-std::string Seconds(std::chrono::milliseconds limit) {
-  char text[32];
-  if (limit.count() % 1000 == 0)
-    std::snprintf(text, sizeof text, "%lld seconds", static_cast<long long>(limit.count() / 1000));
-  else
-    std::snprintf(text, sizeof text, "%.1f seconds", limit.count() / 1000.0);
-  return text;
 }
 
 }  // namespace
@@ -220,7 +210,7 @@ void TMainForm::ShowResultBox() {
 }
 
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                               const std::string& what, std::uint64_t since) {
+                               Awaited awaited, std::uint64_t since) {
   const auto failure = [&] { return WebBrowser1.FailureSince(since); };
   const bool done =
       ui::PumpUntil([&] { return failure() || reached(WebBrowser1.ReadyState()); }, limit);
@@ -232,28 +222,31 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   if (!done) {
     // Given up: a page arriving later must not pass for the step's answer.
     WebBrowser1.Stop();
-    throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+    const std::string seconds = dom::Seconds(limit);
+    throw std::runtime_error(awaited == Awaited::kLookupPage
+                                 ? "The lookup page did not load within " + seconds + "."
+                                 : "The answer page did not load within " + seconds + ".");
   }
 }
 
 void TMainForm::FormCreate() {
   DetectPlatform();
   FInitialCIF.clear();
-  // Every setting is checked here, where the first of them is needed.
-  settings_.Check();
-  const std::u16string url = settings_.LookupPageUrl();
-  const std::uint64_t since = WebBrowser1.Serial();
-  WebBrowser1.Navigate(url);
   const auto shrink = [this] {
     Image2.hide();
     SetClientHeight(ClientHeight() - kImage2Height);
   };
   try {
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
-                   "The page " + dom::ToAnsi(url) + " did not load", since);
+    // Every setting is checked here, where the first of them is needed.
+    settings_.Check();
+    const std::uint64_t since = WebBrowser1.Serial();
+    WebBrowser1.Navigate(settings_.LookupPageUrl());
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
   } catch (...) {
-    // The window comes up at its working height all the same, before the report.
+    // The window comes up at its working height all the same, before the report, and the
+    // retry is the way back.
     shrink();
+    NewButton.set_sensitive(true);
     throw;
   }
   shrink();

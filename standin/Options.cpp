@@ -43,6 +43,18 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (text == "attachment") return Fault::Attachment;
   if (text == "stall") return Fault::Stall;
   if (text == "cut") return Fault::Cut;
+  if (text == "auth") return Fault::Auth;
+  if (text == "redirect") return Fault::Redirect;
+  return std::nullopt;
+}
+
+std::optional<Script> ParseScript(std::string_view text) {
+  if (text == "print") return Script::Print;
+  if (text == "alert") return Script::Alert;
+  if (text == "confirm") return Script::Confirm;
+  if (text == "prompt") return Script::Prompt;
+  if (text == "beforeunload") return Script::BeforeUnload;
+  if (text == "busy") return Script::Busy;
   return std::nullopt;
 }
 
@@ -91,7 +103,8 @@ gboolean OnLayout(const gchar*, const gchar* text, gpointer data, GError** error
 gboolean OnFault(const gchar* name, const gchar* text, gpointer data, GError** error) {
   const auto fault = ParseFault(text);
   if (!fault)
-    return Refuse(error, std::string(name) + " needs no-content, attachment, stall or cut");
+    return Refuse(
+        error, std::string(name) + " needs no-content, attachment, stall, cut, auth or redirect");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
   return TRUE;
@@ -103,6 +116,42 @@ gboolean OnFormTarget(const gchar*, const gchar* text, gpointer data, GError** e
   return TRUE;
 }
 
+gboolean OnScript(const gchar* name, const gchar* text, gpointer data, GError** error) {
+  const auto script = ParseScript(text);
+  if (!script)
+    return Refuse(error,
+                  std::string(name) + " needs print, alert, confirm, prompt, beforeunload or busy");
+  Options& options = Parsed(data).options;
+  (std::string_view(name) == "--answer-script" ? options.answerScript : options.lookupScript) =
+      *script;
+  return TRUE;
+}
+
+gboolean OnRedirectTo(const gchar*, const gchar* text, gpointer data, GError** error) {
+  if (!*text) return Refuse(error, "--redirect-to needs an address");
+  Parsed(data).options.redirectTo = text;
+  return TRUE;
+}
+
+gboolean OnPageSize(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view size = text;
+  const std::size_t x = size.find('x');
+  const auto width = x != size.npos ? ParseNumber(size.substr(0, x), 1000000) : std::nullopt;
+  const auto height = x != size.npos ? ParseNumber(size.substr(x + 1), 1000000) : std::nullopt;
+  if (!width || !height || *width == 0 || *height == 0)
+    return Refuse(error, "--page-size needs WIDTHxHEIGHT in CSS pixels, each 1 to 1000000");
+  Parsed(data).options.pageWidth = *width;
+  Parsed(data).options.pageHeight = *height;
+  return TRUE;
+}
+
+gboolean OnMoving(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view moving = text;
+  if (moving != "once" && moving != "always") return Refuse(error, "--moving needs once or always");
+  Parsed(data).options.motion = moving == "once" ? Motion::Once : Motion::Always;
+  return TRUE;
+}
+
 gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** error) {
   const std::string_view flag = name;
   if (value) return Refuse(error, std::string(name) + " takes no value");
@@ -111,6 +160,7 @@ gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** e
   if (flag == "--one-form") parsed.options.oneForm = true;
   if (flag == "--stall") parsed.options.stall = true;
   if (flag == "--print-posts") parsed.options.printPosts = true;
+  if (flag == "--faults-once") parsed.options.faultsOnce = true;
   if (flag == "--help" || flag == "-h") parsed.help = true;
   return TRUE;
 }
@@ -139,8 +189,11 @@ std::string Usage() {
          "                        [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
-         "                        [--form-target NAME]\n"
-         "FAULT: no-content, attachment, stall or cut\n";
+         "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
+         "                        [--moving once|always] [--answer-script SCRIPT]\n"
+         "                        [--lookup-script SCRIPT] [--redirect-to URL] [--faults-once]\n"
+         "FAULT: no-content, attachment, stall, cut, auth or redirect\n"
+         "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -155,10 +208,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("answer-fault", OnFault),
       Valued("lookup-fault", OnFault),
       Valued("form-target", OnFormTarget),
+      Valued("page-size", OnPageSize),
+      Valued("moving", OnMoving),
+      Valued("answer-script", OnScript),
+      Valued("lookup-script", OnScript),
+      Valued("redirect-to", OnRedirectTo),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),
       Flag("print-posts"),
+      Flag("faults-once"),
       Flag("help", 'h'),
       {},
   };

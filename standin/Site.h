@@ -49,8 +49,13 @@ class Site {
   Response Result(const Request& request);
   Response AnswerPage(const Request& request);
 
+  // Counts an answer of its kind; whether the options' fault and script apply to it (always,
+  // or only to the first of its kind).
+  bool Spoiled(bool lookup);
+
   Options options_;
   Sessions sessions_;
+  int lookupsServed_ = 0, answersServed_ = 0;
   std::mt19937_64 random_;
 };
 

@@ -3,6 +3,9 @@
 #include <sstream>
 #include <utility>
 
+#include "dom/Strings.h"
+#include "own/Handle.h"
+
 namespace webkit {
 namespace {
 
@@ -18,6 +21,42 @@ std::string Shown(const std::string& uri) {
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The pages the program opens are on the web.
+bool Loadable(const std::string& uri) {
+  // Lower case and interned, never to be freed.
+  const char* scheme = g_uri_peek_scheme(uri.c_str());
+  return scheme && (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
+}
+
+// The ports that browsers keep for other services and never connect to (the Fetch standard's
+// list, which the engine follows).
+bool BlockedPort(int port) {
+  static constexpr int kBlocked[] = {
+      1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,
+      42,   43,   53,   69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,
+      111,  113,  115,  117,  119,  123,  135,  137,  139,  143,  161,  179,  389,  427,
+      465,  512,  513,  514,  515,  526,  530,  531,  532,  540,  548,  554,  556,  563,
+      587,  601,  636,  989,  990,  993,  995,  1719, 1720, 1723, 2049, 3659, 4045, 4190,
+      5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080};
+  for (const int blocked : kBlocked)
+    if (port == blocked) return true;
+  return false;
+}
+
+// Why the engine would not fetch `uri` at all.
+std::string RefusedAddress(const std::string& uri) {
+  const own::Handle<GUri, g_uri_unref> parsed(g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr));
+  const int port = parsed ? g_uri_get_port(parsed.get()) : -1;
+  if (port > 0 && BlockedPort(port))
+    return "the browser does not connect to port " + std::to_string(port) +
+           ", which is kept for other services";
+  return "the browser does not fetch that address";
+}
+
+std::string SentOnTo(const std::string& uri) {
+  return "it was sent on to " + Shown(uri) + ", an address the program does not open";
+}
+
 bool IsAttachment(WebKitURIResponse* response) {
   SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
   char* disposition = nullptr;
@@ -31,6 +70,10 @@ bool IsAttachment(WebKitURIResponse* response) {
 std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
   const guint status = webkit_uri_response_get_status_code(response);
+  // A page of the server's that says the user must sign in is no page to submit or show
+  // (where it asks for credentials, the request for them ends the load before).
+  if (status == 401) return "the server asks for a user name and password (HTTP 401)";
+  if (status == 407) return "the proxy asks for a user name and password (HTTP 407)";
   if (status == 204 || status == 205)
     return "the server sent no content (HTTP " + std::to_string(status) + ")";
   if (IsAttachment(response)) return "the server sent a file to download, which is not saved";
@@ -132,6 +175,12 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       held_ = Held::Loading;
       stopped_ = {};
       ForgetDocument();
+      // An address the engine will not fetch (a port it keeps for other services) brings an
+      // empty page in its place, with no failure reported: that is no page of the site.
+      if (Text(webkit_web_view_get_uri(view.get())) == "about:blank" && Loadable(requested_)) {
+        held_ = Held::None;
+        Fail(requested_, RefusedAddress(requested_));
+      }
       break;
     case WEBKIT_LOAD_FINISHED:
       switch (navigation_) {
@@ -162,6 +211,15 @@ void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
   const bool cancelled =
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
   if (cancelled && navigation_ == Navigation::Stopped) return;
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)) {
+    // Said also of an address that is not on the web at all (about:, data:), after an empty
+    // page took the load's place.
+    held_ = Held::None;
+    ForgetDocument();
+    const std::string failing = Text(uri);
+    if (Loadable(failing)) return Fail(failing, RefusedAddress(failing));
+    return Fail(requested_.empty() ? failing : requested_, SentOnTo(failing));
+  }
   Fail(Text(uri), cancelled ? "its load was stopped" : Text(error->message));
 }
 
@@ -178,6 +236,8 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
     webkit_policy_decision_ignore(decision);
     return true;
   }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+    return OnNavigationPolicy(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return false;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   // Frames and subresources keep the engine's rules; a download there is cancelled as it starts.
@@ -190,11 +250,57 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
   return true;
 }
 
+bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(decision);
+  const std::string uri =
+      Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  const bool redirect = webkit_navigation_action_is_redirect(action);
+  const bool requested = navigation_ == Navigation::Requested;
+  if (requested) requested_ = uri;
+  // Only the program's own navigations and their redirects: a frame of the page may go where
+  // it likes, as in any browser.
+  if (!(requested || (redirect && Pending())) || Loadable(uri)) return false;
+  // Ignored before it began, the program's navigation brings no events of its own.
+  if (requested) navigation_ = Navigation::Ended;
+  Fail(redirect ? requested_ : uri,
+       redirect ? SentOnTo(uri) : "it is an address the program does not open");
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  return true;
+}
+
+bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
+  // The load ends cancelled; this is its cause.
+  Fail(requested_.empty() ? Text(webkit_web_view_get_uri(view.get())) : requested_,
+       webkit_authentication_request_is_for_proxy(request)
+           ? "the proxy asks for a user name and password (HTTP 407)"
+           : "the server asks for a user name and password (HTTP 401)");
+  webkit_authentication_request_cancel(request);
+  return true;
+}
+
+void BrowserCore::EndUnresponsivePage() {
+  if (stopped_) return;
+  ending_ = {ui::NewFault(), ++serial_,
+             "The page stopped answering: a call into it took longer than " +
+                 dom::Seconds(bridge.Limit()) + ", so it was ended."};
+  // The engine tells of the end before this returns; should it not, the page is gone all the
+  // same, and its late word changes nothing.
+  webkit_web_view_terminate_web_process(view.get());
+  if (!stopped_) OnTerminated(WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
+}
+
 void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
-  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
-                    : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
+  if (ending_ && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    stopped_ = ending_;
+  } else {
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
+                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
                                                                        : "it crashed or was killed";
-  stopped_ = {ui::NewFault(), ++serial_, std::string("The page's renderer stopped: ") + why + "."};
+    stopped_ = {ui::NewFault(), ++serial_,
+                std::string("The page's renderer stopped: ") + why + "."};
+  }
+  ending_ = {};
   failure_ = stopped_;
   if (navigation_ == Navigation::Requested || navigation_ == Navigation::Loading)
     navigation_ = Navigation::Ended;
@@ -224,6 +330,9 @@ ScriptResult BrowserCore::Call(CallArgs args, const std::string& doc) {
   args.doc = doc;
   try {
     return bridge.Call(args);
+  } catch (const CallTimedOut&) {
+    EndUnresponsivePage();
+    throw PageFault(stopped_);
   } catch (const dom::Error&) {
     // The engine's own words for a call cut short by the renderer's end say nothing useful.
     if (stopped_) throw PageFault(stopped_);
@@ -240,6 +349,9 @@ PendingCall BrowserCore::Send(CallArgs args, const std::string& doc) {
 ScriptResult BrowserCore::Wait(const PendingCall& call) {
   try {
     return bridge.Wait(call);
+  } catch (const CallTimedOut&) {
+    EndUnresponsivePage();
+    throw PageFault(stopped_);
   } catch (const dom::Error&) {
     if (stopped_) throw PageFault(stopped_);
     throw;

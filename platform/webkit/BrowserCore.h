@@ -84,10 +84,17 @@ struct BrowserCore {
   void OnLoadFailed(const char* uri, const GError* error);
   // True when the decision was taken here, false to leave it to the engine.
   bool OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  // No login window: the request is cancelled, and the load fails with the cause.
+  bool OnAuthenticate(WebKitAuthenticationRequest* request);
   void OnTerminated(WebKitWebProcessTerminationReason reason);
   void OnStateMessage(const std::string& message);
 
-  // Page calls; after the renderer stopped they raise PageFault.
+  // A page call ran out of its limit: the page's process is ended, since a script that ignores
+  // the limit would go on burning a core, and the next navigation starts a new one.
+  void EndUnresponsivePage();
+
+  // Page calls; after the renderer stopped, or once it was ended for running out of time, they
+  // raise PageFault.
   ScriptResult Call(CallArgs args, const std::string& doc);
   PendingCall Send(CallArgs args, const std::string& doc);
   ScriptResult Wait(const PendingCall& call);
@@ -95,6 +102,9 @@ struct BrowserCore {
  private:
   // A navigation is under way and its document has not committed.
   bool Pending() const;
+  // The program's navigations and their redirects go to the web only; elsewhere (a file, a
+  // mail address) they are refused, and the navigation fails with the cause.
+  bool OnNavigationPolicy(WebKitNavigationPolicyDecision* decision);
   // The load's failure is recorded, so later causes of it are not.
   bool CauseKnown() const;
   void Record(const std::string& message);
@@ -108,6 +118,8 @@ struct BrowserCore {
   std::uint64_t serial_ = 0;
   Failure failure_;
   Failure stopped_;
+  Failure ending_;         // the program is ending the renderer: why, until the engine says so
+  std::string requested_;  // the address of the program's latest navigation
 };
 
 }  // namespace webkit

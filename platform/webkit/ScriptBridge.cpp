@@ -115,6 +115,9 @@ NodeRef ScriptResult::Node() const {
   return ref;
 }
 
+CallTimedOut::CallTimedOut(std::chrono::milliseconds limit)
+    : dom::Error(dom::E_FAIL, "The page did not answer within " + dom::Seconds(limit) + ".") {}
+
 ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
 
 PendingCall ScriptBridge::Send(const CallArgs& args) {
@@ -135,8 +138,7 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
       if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
-      throw dom::Error(dom::E_FAIL,
-                       "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
+      throw CallTimedOut(limit_);
     }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);

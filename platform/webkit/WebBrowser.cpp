@@ -11,6 +11,8 @@
 #include "webkit/FindDialog.h"
 #include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
+#include "webkit/PageWindows.h"
+#include "webkit/SandboxInfo.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
 
@@ -57,6 +59,8 @@ WebKitWebView* NewView() {
   // (no user namespaces, some containers) the engine says so on standard error and goes on
   // without it.
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  // It leaves its description of each sandbox on disk; that goes when the program ends.
+  RemoveSandboxInfoAtExit();
   // Certificates are checked as browsers do, against the system's store; a page that fails
   // is not loaded (the engine's default, stated so that it stays).
   webkit_website_data_manager_set_tls_errors_policy(
@@ -98,6 +102,10 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
   return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
+}
+
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+  return static_cast<BrowserCore*>(data)->OnAuthenticate(request);
 }
 
 // Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
@@ -142,6 +150,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 }  // namespace
 
+void RunScriptsWithoutJit() { g_setenv("JSC_useJIT", "false", FALSE); }
+
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
@@ -151,11 +161,13 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
   g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
                    core_.get());
   g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
+  g_signal_connect(core_->view.get(), "authenticate", G_CALLBACK(OnAuthenticate), core_.get());
   g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
+  RefusePageWindows(core_->view.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
   // Snapshots, the captcha band and the result region are positions in page pixels.
   KeepLayoutAtScreenPixels(core_->view.get());

@@ -56,6 +56,17 @@ jpeg::Picture Pattern(int width, int height, std::uint8_t blue) {
 
 const std::string kCaptcha = jpeg::Encode(Pattern(kBoxWidth, kBoxHeight, 64), 90);
 
+// The captcha cut short after half its bytes, its frame header declaring 10000 x 10000 pixels.
+std::string TruncatedClaimingTenThousandSquare() {
+  std::string bytes = kCaptcha.substr(0, kCaptcha.size() / 2);
+  const std::size_t sof = bytes.find("\xFF\xC0");
+  for (const std::size_t at : {sof + 5, sof + 7}) {
+    bytes[at] = static_cast<char>(10000 >> 8);
+    bytes[at + 1] = static_cast<char>(10000 & 0xFF);
+  }
+  return bytes;
+}
+
 // The same picture with two bytes in the middle of its scan data turned into an end marker:
 // the headers and the length are intact, the scan stops short.
 std::string Damaged(std::string bytes) {
@@ -315,6 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    kCaptcha.substr(0, kCaptcha.size() / 2)),
              Outcome::kNotFound},
         Case{"DamagedPicture", RawHttpServer::Answer(Http("200 OK", "", Damaged(kCaptcha))),
+             Outcome::kDecoderError},
+        // Refused from its header, before the decoder takes memory for its pixels.
+        Case{"TruncatedClaimingTenThousandSquare",
+             RawHttpServer::Answer(Http("200 OK", "", TruncatedClaimingTenThousandSquare())),
              Outcome::kDecoderError},
         Case{"MalformedStatusLine",
              RawHttpServer::Answer("HTTP/1.1 OK\r\nContent-Length: " +

@@ -27,51 +27,10 @@ using testing_support::LoopbackListener;
 
 namespace {
 
-const std::string kCode = "AB12C";
+const std::string& kCode = kStandinCode;
 const std::string kCif = "12345674";
 
-class Standin {
- public:
-  explicit Standin(std::vector<std::string> options)
-      : process_(STANDIN_PATH, [&] {
-          options.insert(options.begin(), {"--port", "0", "--captcha-code", kCode});
-          return options;
-        }()) {
-    host_ = testing_support::StartStandin(process_);
-  }
-  const std::string& Host() const { return host_; }
-
- private:
-  testing_support::ChildProcess process_;
-  std::string host_;
-};
-
-// Each message with the time it came and the window's client height then.
-struct Shown {
-  std::string text;
-  Clock::time_point at;
-  int clientHeight;
-};
-
-// The program's window, also while its creation handler runs.
-TMainForm* ProgramWindow() {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels())
-    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
-  return nullptr;
-}
-
-class Reports {
- public:
-  Reports() {
-    ui::SetMessageHook([this](const ui::MessageRecord& m) {
-      EXPECT_EQ(m.icon, ui::Icon::Error);
-      const TMainForm* form = ProgramWindow();
-      shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
-    });
-  }
-  ~Reports() { ui::SetMessageHook({}); }
-  std::vector<Shown> shown;
-};
+using Shown = Reports::Shown;
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -162,8 +121,8 @@ const Fault kFaults[] = {
      {"--lookup-fault", "stall"},
      true,
      false,
-     [](const std::string& h) {
-       return "The page " + LookupUrl(h) + " did not load within 1.5 seconds.";
+     [](const std::string&) {
+       return std::string("The lookup page did not load within 1.5 seconds.");
      },
      false,
      1500 + 1000},
@@ -175,7 +134,7 @@ class Faults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   const Fault& fault = GetParam();
-  Standin site(fault.options);
+  StandinProcess site(STANDIN_PATH, fault.options);
   std::string host = site.Host();
   if (fault.refused) host = "127.0.0.1:" + std::to_string(LoopbackListener::UnusedPort());
   Settings settings = SiteSettings("http://" + host);
@@ -306,7 +265,7 @@ class RendererStops : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
   const Stop& c = GetParam();
-  Standin site(c.options);
+  StandinProcess site(STANDIN_PATH, c.options);
   Reports reports;
   Clock::time_point at{};
   RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
@@ -349,7 +308,7 @@ class RefusedLoad : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedLoad, KeepsItsFirstCauseAndIsRecordedOnce) {
   const Refusal& refusal = GetParam();
-  Standin site({"--lookup-fault", refusal.fault});
+  StandinProcess site(STANDIN_PATH, {"--lookup-fault", refusal.fault});
   testing_support::BrowserHarness harness;
   struct Ends {
     int failed = 0;
@@ -412,7 +371,9 @@ TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
     ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
     Click(form.bCropKaptcha);
     ASSERT_FALSE(reports.shown.empty());
-    EXPECT_EQ(reports.shown[0].text, "The page did not answer within 300 ms.");
+    EXPECT_EQ(reports.shown[0].text,
+              "The page stopped answering: a call into it took longer than 0.3 seconds, so it "
+              "was ended.");
   });
   WaitFor([&] { return viewFreed && contextFreed; }, 2000);
   EXPECT_TRUE(viewFreed);

@@ -2,7 +2,10 @@
 // and the retry, the automatic submission, the lamps, the help and the waits' limits.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "BrowserHarness.h"
@@ -276,6 +279,85 @@ TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
     gfx::Bitmap band;
     ExtractCaptcha(CapturePageScaled(form.WebBrowser1, 1.0), band);
     EXPECT_FALSE(SamePicture(band, served));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// Pages beyond what a snapshot holds whole: the captcha and the result are those of the usual
+// page, with as little captured as the cuts need, and the retry brings the captcha back.
+class LookupOnALargePage : public testing::TestWithParam<const char*> {};
+
+TEST_P(LookupOnALargePage, ShowsTheCaptchaAndTheResultOfTheUsualPage) {
+  gfx::Bitmap usualResult;
+  {
+    Standin usual({"--captcha-code", kCode});
+    RunScenario(usual.settings, {kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      form.kaptcha.set_text(kCode);
+      Click(form.Verifica);
+      ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
+      CropBitmap(form.Image2.Picture(), usualResult, 0, 0, 555, 700);
+    });
+  }
+  Standin site({"--captcha-code", kCode, "--page-size", GetParam()});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 10000));
+    const double toCaptcha =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    RecordProperty("seconds_to_captcha", std::to_string(toCaptcha));
+    std::printf("page %s: captcha %.2f s after the window was shown\n", GetParam(), toCaptcha);
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_TRUE(SamePicture(form.Image2.Picture(), usualResult));
+
+    form.Image1.Picture().Fill(gfx::kWhite);
+    Click(form.NewButton);
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LookupOnALargePage, testing::Values("900x200000", "20000x20000"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return "Page" + name.replace(name.find('x'), 1, "By");
+                         });
+
+// A lookup page that moves its content down while it is scrolled through: moved once, the
+// captcha is captured again and shown whole; moved at every scroll, the step still ends with
+// the captcha controls and nothing to say.
+TEST(Lookup, APageThatMovesOnceDuringTheCaptureShowsTheWholeCaptcha) {
+  Standin site({"--captcha-code", kCode, "--moving", "once"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    auto doc = dom::As<dom::Document>(form.WebBrowser1.Document());
+    ASSERT_TRUE(doc);
+    // It did move: the block above grew.
+    EXPECT_EQ(doc->ImageBoxByFileName(kCaptchaFileName), (dom::Box{230, 513, 204, 54}));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+TEST(Lookup, APageThatKeepsMovingEndsTheCaptchaStepQuietly) {
+  Standin site({"--captcha-code", kCode, "--moving", "always"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 2000));
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(form.get_focus(), &form.kaptcha);
+    EXPECT_EQ(form.Image1.Picture().Width(), 204);
+    EXPECT_EQ(form.Image1.Picture().Height(), 54);
   });
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }

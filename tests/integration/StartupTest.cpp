@@ -211,16 +211,15 @@ TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Tarvendo");
   EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
-  EXPECT_EQ(messages_[0].text,
-            "The page http://" + host +
-                "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
+  EXPECT_EQ(messages_[0].text, "The lookup page did not load within 1.5 seconds.");
   // The window came up all the same, with the fiscal code, ready for the user.
   EXPECT_EQ(seen.cif, "123");
   EXPECT_TRUE(seen.timer2);
 }
 
 // A setting that cannot be used stops the creation handler where the lookup page's address is
-// first needed, with a message naming the variable; the window comes up all the same.
+// first needed, with a message naming the variable; the window comes up all the same, at its
+// working height as after any failed start.
 TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
   struct Case {
     const char* variable;
@@ -246,8 +245,9 @@ TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
     EXPECT_EQ(messages_[0].text, c.message);
     EXPECT_EQ(messages_[0].caption, "Tarvendo");
     EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
-    // The rest of the handler was skipped: nothing loaded, the result box still laid out.
-    EXPECT_TRUE(seen.image2Visible);
+    // Nothing loaded; the result box is put away as the start-up wait's failure does.
+    EXPECT_FALSE(seen.image2Visible);
+    EXPECT_EQ(seen.clientHeight, TMainForm::kLaidOutClientHeight - TMainForm::kImage2Height);
     EXPECT_EQ(seen.cif, "123");
     EXPECT_TRUE(seen.timer2);
   }

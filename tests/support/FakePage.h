@@ -4,6 +4,7 @@
 // the routines make.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,8 +53,16 @@ struct Form {
 };
 
 struct Page {
-  // What the page shows; its size is the content size.
+  // What the page shows; its size is the content size, unless these are larger: the page then
+  // lays out over them, white beyond the picture.
   gfx::Bitmap picture;
+  int contentWidth = 0;
+  int contentHeight = 0;
+  int ContentWidth() const { return std::max(picture.Width(), contentWidth); }
+  int ContentHeight() const { return std::max(picture.Height(), contentHeight); }
+  // What the document answers for the box of an image by its file name; the log names it
+  // "ImageBoxByFileName". None when unset.
+  std::function<std::optional<dom::Box>()> imageBox;
   bool hasDocument = true;
   bool htmlDocument = true;
   bool hasBody = true;
@@ -161,6 +170,7 @@ class FakeDocument : public dom::Document {
   std::u16string URL() override { return u"http://127.0.0.1/"; }
   dom::ObjectPtr body() override;
   dom::ObjectPtr forms() override;
+  std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
 
  private:
   std::shared_ptr<Page> page_;

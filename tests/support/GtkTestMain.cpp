@@ -8,6 +8,7 @@
 
 #include "PrivateDisplay.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   const auto display = std::make_unique<testing_support::PrivateXServer>(1280, 1024);
   setenv("DISPLAY", display->Name().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
+  webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   return RUN_ALL_TESTS();

@@ -1,10 +1,12 @@
 // Runs the whole program in-process against a site, with a test body inside its main loop.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Main.h"
 #include "Wait.h"
 #include "ui/MessageBox.h"
@@ -30,6 +32,37 @@ class Messages {
   Messages();
   ~Messages();
   std::vector<ui::MessageRecord> shown;
+};
+
+// The stand-in site started with `options`, after a fixed captcha code (kStandinCode).
+inline const std::string kStandinCode = "AB12C";
+class StandinProcess {
+ public:
+  StandinProcess(const std::string& path, std::vector<std::string> options);
+  // "127.0.0.1:PORT"
+  const std::string& Host() const { return host_; }
+
+ private:
+  testing_support::ChildProcess process_;
+  std::string host_;
+};
+
+// The program's window, also while its creation handler runs; null when there is none.
+TMainForm* ProgramWindow();
+
+// Error boxes shown while alive, each with the time it came and the window's client height
+// then; any other box fails the test.
+class Reports {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Shown {
+    std::string text;
+    Clock::time_point at;
+    int clientHeight;
+  };
+  Reports();
+  ~Reports();
+  std::vector<Shown> shown;
 };
 
 // What the workflow's state is made of.

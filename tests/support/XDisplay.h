@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class XDisplay {
   WindowBox FindWindow(const std::string& title, int pid);
   // All of them, in stacking order (a message box comes after the window it stands over).
   std::vector<WindowBox> FindWindows(const std::string& title, int pid);
+  // The mapped top-level window of process `pid` whatever its title (a browser's changes as
+  // it loads), or an empty box.
+  WindowBox FindWindowOf(int pid);
   // Waits up to `limitMs` for such a window to be mapped.
   WindowBox WaitForWindow(const std::string& title, int pid, int limitMs);
   WindowBox Geometry(unsigned long id);
@@ -49,6 +53,7 @@ class XDisplay {
   void Close(unsigned long id);
 
  private:
+  std::vector<WindowBox> FindWindows(int pid, const std::function<bool(unsigned long)>& wanted);
   Display* display_;
 };
 
