@@ -8,7 +8,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kUsage = "Usage: pelvorik [FISCAL-CODE]\n";
+constexpr std::string_view kUsage = "Usage: pelvorik [--json] [FISCAL-CODE]\n";
 
 // A pasted option may hold control characters; they must not reach the terminal as such.
 std::string Printable(std::string_view text) {
@@ -31,10 +31,14 @@ std::string HelpText() {
          "Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
          "Public Finance. The window shows the page's captcha; type it and press\n"
          "Verifica, and the answer for the code appears below. Without a captcha on the\n"
-         "page the code is submitted by itself. Nothing is written to standard output\n"
-         "or to disk.\n"
+         "page the code is submitted by itself. Nothing is written to disk, and\n"
+         "nothing to standard output without --json.\n"
          "\n"
          "Options:\n"
+         "  --json     for each outcome of a submission, write one line of JSON to\n"
+         "             standard output: {\"cif\", \"outcome\" (result, captcha-again or\n"
+         "             failed), \"url\", \"title\", \"fields\" [{\"label\", \"value\"}],\n"
+         "             \"text\"}, or {\"cif\", \"outcome\": \"failed\", \"message\"}\n"
          "  --help     print this help and exit\n"
          "  --version  print the version and exit\n"
          "\n"
@@ -74,20 +78,30 @@ std::string VersionText() { return "pelvorik (Tarvendo) " PELVORIK_VERSION "\n";
 
 Outcome ReadCommandLine(int argc, const char* const* argv) {
   Outcome outcome;
-  if (argc < 2 || argv[1][0] != '-') {
-    outcome.run = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.empty() || arg[0] != '-') {
+      outcome.fiscalCode = std::string(arg);
+      break;
+    }
+    if (arg == "--json") {
+      outcome.json = true;
+      continue;
+    }
+    if (arg == "--help") {
+      outcome.out = HelpText();
+    } else if (arg == "--version") {
+      outcome.out = VersionText();
+    } else {
+      outcome.status = 2;
+      outcome.err = "pelvorik: unknown option '" + Printable(arg) +
+                    "'\nTry 'pelvorik --help' for more information.\n";
+    }
+    outcome.fiscalCode.reset();
+    outcome.json = false;
     return outcome;
   }
-  const std::string_view option = argv[1];
-  if (option == "--help") {
-    outcome.out = HelpText();
-  } else if (option == "--version") {
-    outcome.out = VersionText();
-  } else {
-    outcome.status = 2;
-    outcome.err = "pelvorik: unknown option '" + Printable(option) +
-                  "'\nTry 'pelvorik --help' for more information.\n";
-  }
+  outcome.run = true;
   return outcome;
 }
 
