@@ -50,7 +50,7 @@ std::string Usage() {
          "                        [--delay-ms N] [--stall] [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
-         "                        [--form-target NAME]\n"
+         "                        [--form-target NAME] [--wrong-captcha page|form]\n"
          "FAULT: no-content, attachment, stall or cut\n";
 }
 
@@ -120,6 +120,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const auto text = value();
       if (!text || text->empty()) return fail("--form-target needs a name");
       options.formTarget = *text;
+    } else if (arg == "--wrong-captcha") {
+      const auto text = value();
+      if (!text || (*text != "page" && *text != "form"))
+        return fail("--wrong-captcha needs page or form");
+      options.wrongCaptchaForm = *text == "form";
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {

@@ -7,30 +7,50 @@
 namespace json {
 namespace {
 
-// json-glib takes C strings, so U+0000 cannot reach it as such. It copies the bytes of a string
-// as they are, so U+0000 travels as C0 80, a sequence that valid UTF-8 never holds, and becomes
-// its escape in the finished text.
-constexpr std::string_view kNulStandIn = "\xC0\x80";
-constexpr std::string_view kNulEscape = "\\u0000";
+// Two characters json-glib cannot write as JSON: U+0000, since it takes C strings, and U+001F,
+// which its generator (1.6) leaves unescaped. It copies the bytes of a string as they are, so
+// each travels as the overlong form C0 80 + c, which valid UTF-8 never holds, and becomes its
+// escape in the finished text.
+constexpr char kStandInLead = '\xC0';
+
+bool NeedsStandIn(char c) { return c == '\0' || c == '\x1F'; }
 
 std::string ValidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t start = 0;
   for (;;) {
-    const std::size_t nul = text.find('\0', start);
-    const std::string_view part =
-        text.substr(start, nul == std::string_view::npos ? nul : nul - start);
+    std::size_t end = start;
+    while (end < text.size() && !NeedsStandIn(text[end])) ++end;
+    const std::string_view part = text.substr(start, end - start);
     if (g_utf8_validate_len(part.data(), part.size(), nullptr)) {
       out += part;
     } else {
       const own::GCharPtr valid(g_utf8_make_valid(part.data(), part.size()));
       out += valid.get();
     }
-    if (nul == std::string_view::npos) return out;
-    out += kNulStandIn;
-    start = nul + 1;
+    if (end == text.size()) return out;
+    out += kStandInLead;
+    out += static_cast<char>(0x80 | text[end]);
+    start = end + 1;
   }
+}
+
+std::string WithEscapes(std::string_view raw) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == kStandInLead && i + 1 < raw.size()) {
+      const auto c = static_cast<unsigned char>(raw[++i]) & 0x3F;
+      text += "\\u00";
+      text += kDigits[c >> 4];
+      text += kDigits[c & 0xF];
+    } else {
+      text += raw[i];
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -72,16 +92,7 @@ std::string ObjectLine::Text() {
   gsize length = 0;
   const own::GCharPtr data(json_generator_to_data(generator.get(), &length));
   json_node_unref(root);
-  std::string text;
-  text.reserve(length);
-  const std::string_view raw(data.get(), length);
-  for (std::size_t start = 0;;) {
-    const std::size_t nul = raw.find(kNulStandIn, start);
-    text += raw.substr(start, nul == std::string_view::npos ? nul : nul - start);
-    if (nul == std::string_view::npos) return text;
-    text += kNulEscape;
-    start = nul + kNulStandIn.size();
-  }
+  return WithEscapes(std::string_view(data.get(), length));
 }
 
 }  // namespace json
