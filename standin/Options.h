@@ -29,7 +29,7 @@ struct Options {
   Fault answerFault = Fault::None;  // how the answer to a submission fails
   Fault lookupFault = Fault::None;  // how the lookup page fails
   std::string formTarget;           // the lookup form's target (as "_blank"); empty: none
-  bool wrongCaptchaForm = false;  // a wrong captcha code is answered with the lookup form again
+  bool wrongCaptchaForm = false;    // a wrong captcha code is answered with the lookup form again
 };
 
 struct ParsedOptions {

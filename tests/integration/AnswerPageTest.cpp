@@ -133,8 +133,10 @@ class AnswerPage : public ::testing::TestWithParam<Row> {};
 TEST_P(AnswerPage, GivesThePairsAndTextItShows) {
   const Row& row = GetParam();
   testing_support::FixtureServer server;
-  server.Add("/answer.html", "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Rezultat"
-                             "</title></head><body>" + row.body + "</body></html>");
+  server.Add("/answer.html",
+             "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Rezultat"
+             "</title></head><body>" +
+                 row.body + "</body></html>");
   testing_support::BrowserHarness harness(800, 600);
   ASSERT_TRUE(harness.Load(server.Url("/answer.html")));
   const auto document = dom::As<dom::Document>(harness.browser.Document());
@@ -162,7 +164,12 @@ TEST(AnswerPageLine, NulAndLoneSurrogatesReachTheLineEscapedOrReplaced) {
   const Answer answer = ReadAnswer(*dom::As<dom::Document>(harness.browser.Document()));
   const std::string line = AnswerLine("1", answer);
   EXPECT_NE(line.find(R"("fields":[{"label":"a\u0000b","value":"x)"
-                      "\xEF\xBF\xBD" "y" "\xEF\xBF\xBD" "z" "\xF0\x9F\x98\x80" "\"}]"),
+                      "\xEF\xBF\xBD"
+                      "y"
+                      "\xEF\xBF\xBD"
+                      "z"
+                      "\xF0\x9F\x98\x80"
+                      "\"}]"),
             std::string::npos)
       << line;
 }

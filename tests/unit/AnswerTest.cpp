@@ -25,8 +25,10 @@ Answer Read(const std::shared_ptr<fake::Page>& page) {
 }
 
 TEST(Answer, TakesThePageContentInOneCall) {
-  auto page = PageWith({u"Titlu", {{u"Denumire", u"SC EXEMPLU"}, {u"Adresa", u"Str. 1\nOras"}},
-                        u"Denumire SC EXEMPLU", false});
+  auto page = PageWith({u"Titlu",
+                        {{u"Denumire", u"SC EXEMPLU"}, {u"Adresa", u"Str. 1\nOras"}},
+                        u"Denumire SC EXEMPLU",
+                        false});
   const Answer answer = Read(page);
   EXPECT_EQ(page->Count("Content"), 1);
   EXPECT_EQ(answer.url, "http://127.0.0.1/");
@@ -62,7 +64,7 @@ TEST(Answer, CopiesTheTextWhenThereAreNoPairs) {
 TEST(Answer, CutsAtCharacterEnds) {
   EXPECT_EQ(CutUtf8("abc", 3), "abc");
   EXPECT_EQ(CutUtf8("abcd", 3), "abc");
-  EXPECT_EQ(CutUtf8("a\xC8\x9B", 2), "a");          // ț takes two bytes
+  EXPECT_EQ(CutUtf8("a\xC8\x9B", 2), "a");            // ț takes two bytes
   EXPECT_EQ(CutUtf8("ab\xF0\x9F\x98\x80", 5), "ab");  // a four-byte character
   EXPECT_EQ(CutUtf8("ab\xF0\x9F\x98\x80", 6), "ab\xF0\x9F\x98\x80");
 }
@@ -79,15 +81,26 @@ TEST(Answer, BoundsInBytes) {
 }
 
 TEST(Answer, LonelySurrogatesBecomeReplacementsAndNulStays) {
-  const Answer answer =
-      Read(PageWith({u"", {{u"a\xD800" u"b", u"x\0y"s}}, u"\xDC00" u"z", false}));
-  EXPECT_EQ(answer.fields[0].label, "a\xEF\xBF\xBD" "b");
+  const Answer answer = Read(PageWith({u"",
+                                       {{u"a\xD800"
+                                         u"b",
+                                         u"x\0y"s}},
+                                       u"\xDC00"
+                                       u"z",
+                                       false}));
+  EXPECT_EQ(answer.fields[0].label,
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(answer.fields[0].value, "x\0y"s);
-  EXPECT_EQ(answer.text, "\xEF\xBF\xBD" "z");
+  EXPECT_EQ(answer.text,
+            "\xEF\xBF\xBD"
+            "z");
   EXPECT_EQ(AnswerLine("1", answer),
             "{\"cif\":\"1\",\"outcome\":\"result\",\"url\":\"http://127.0.0.1/\",\"title\":\"\","
-            "\"fields\":[{\"label\":\"a\xEF\xBF\xBD" "b\",\"value\":\"x\\u0000y\"}],"
-            "\"text\":\"\xEF\xBF\xBD" "z\"}");
+            "\"fields\":[{\"label\":\"a\xEF\xBF\xBD"
+            "b\",\"value\":\"x\\u0000y\"}],"
+            "\"text\":\"\xEF\xBF\xBD"
+            "z\"}");
 }
 
 TEST(AnswerLine, IsOneObjectInFieldOrder) {
@@ -116,7 +129,11 @@ TEST(AnswerLine, FailedCarriesTheMessageAndNoFields) {
 // Whatever bytes come in, the line is valid JSON in UTF-8 on one line.
 TEST(JsonLine, EscapesControlsAndRepairsBadUtf8) {
   json::ObjectLine line;
-  line.Member("k", "\x01\x1f\n\r\0\x7f" "\xC3\x28" "\xED\xA0\x80" "\xE2\x80\xA8"s);
+  line.Member("k",
+              "\x01\x1f\n\r\0\x7f"
+              "\xC3\x28"
+              "\xED\xA0\x80"
+              "\xE2\x80\xA8"s);
   EXPECT_EQ(line.Text(),
             "{\"k\":\"\\u0001\\u001f\\n\\r\\u0000\\u007f\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD"
             "\xEF\xBF\xBD\xE2\x80\xA8\"}");
