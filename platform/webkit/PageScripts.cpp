@@ -133,8 +133,7 @@ const run = () => {
     const tidy = (t) => t.split(/\r\n|[\n\r]/)
         .map((line) => line.replace(/[ \t\f\v\u00a0]+/g, ' ').replace(/^ | $/g, ''))
         .filter((line) => line !== '').join('\n');
-    const style = (e, name) =>
-        CSSStyleDeclaration.prototype.getPropertyValue.call(getComputedStyle(e), name);
+    const property = (style, name) => CSSStyleDeclaration.prototype.getPropertyValue.call(style, name);
     const unread = ['select', 'textarea', 'iframe', 'object', 'embed', 'video', 'audio', 'canvas'];
     // The text of `root` as laid out: a line break around every block-level box (a positioned
     // or floated box is one), <br> a line break, white space collapsed as the box's style
@@ -151,7 +150,8 @@ const run = () => {
           kept += item.length - (item.match(/[\s\u00a0]/g) || []).length;
           continue;
         }
-        const display = style(item, 'display');
+        const computed = getComputedStyle(item);
+        const display = property(computed, 'display');
         const name = localName(item);
         if (display === 'none' || unread.includes(name)) continue;
         if (name === 'br') {
@@ -163,11 +163,11 @@ const run = () => {
         // Cells of a row are apart by a space.
         if (!inline) out += '\n';
         if (!inline || display === 'table-cell') stack.push(inline ? ' ' : '\n');
-        const collapse = style(item, 'white-space-collapse');
-        const space = style(item, 'white-space');
+        const collapse = property(computed, 'white-space-collapse');
+        const space = property(computed, 'white-space');
         const all = collapse ? collapse === 'collapse' : space === 'normal' || space === 'nowrap';
         const breaks = collapse ? collapse === 'preserve-breaks' : space === 'pre-line';
-        const visible = style(item, 'visibility') === 'visible';
+        const visible = property(computed, 'visibility') === 'visible';
         const children = [];
         for (let c = get(Node.prototype, 'firstChild', item); c;
              c = get(Node.prototype, 'nextSibling', c)) {
