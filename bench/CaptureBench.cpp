@@ -13,32 +13,16 @@
 
 #include "BrowserHarness.h"
 #include "FixtureServer.h"
+#include "Pictures.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 namespace {
 
 constexpr int kRuns = 7;
 
-std::string TextPage() {
-  std::string html =
-      "<!DOCTYPE html><html><head><style>html,body{margin:0}"
-      "body{width:1200px;height:2000px;font:14px sans-serif;overflow:hidden;display:flow-root}"
-      "table{border-collapse:collapse;width:1180px;margin:10px}"
-      "td,th{border:1px solid #888;padding:3px}</style></head><body>";
-  for (int i = 0; i < 12; ++i)
-    html +=
-        "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
-        "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
-        "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure "
-        "dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla.</p>";
-  html += "<table><tr><th>Cod</th><th>Denumire</th><th>Adresa</th><th>Stare</th></tr>";
-  for (int row = 0; row < 60; ++row)
-    html += "<tr><td>" + std::to_string(1000000 + row * 7919) + "</td><td>Societatea " +
-            std::to_string(row) + " SRL</td><td>Strada Exemplu nr. " + std::to_string(row) +
-            ", Bucuresti</td><td>" + (row % 3 ? "activa" : "radiata") + "</td></tr>";
-  return html + "</table></body></html>";
-}
+std::string TextPage() { return testing_support::LongTextPage(1200, 2000, 12, 60); }
 
 std::string FlatPage() {
   std::string html =
@@ -123,6 +107,7 @@ void Measure(const char* name, const std::string& html) {
 }  // namespace
 
 int main() {
+  webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
   std::printf("median of %d runs each\n", kRuns);

@@ -1,4 +1,4 @@
-// Decode time and peak memory of jpeg::Decode, at the captcha's size and at a photo's size.
+// Decode time and peak memory of jpeg::Decode, at the captcha's size and at the largest it takes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,7 +55,7 @@ void BM_JpegDecode(benchmark::State& state) {
 
 BENCHMARK(BM_JpegDecode)
     ->Args({204, 54})
-    ->Args({4000, 3000})
+    ->Args({2048, 2048})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -1,11 +1,17 @@
 #include "ProcessTree.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 
 namespace bench {
@@ -115,6 +121,54 @@ Memory MemoryOf(int pid) {
     }
   }
   return memory;
+}
+
+long HeldKb(const std::vector<int>& pids) {
+  constexpr std::uint64_t kPresent = 1ull << 63, kFrame = (1ull << 55) - 1;
+  const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+  std::unordered_set<std::uint64_t> frames;
+  bool hidden = false;
+  for (int pid : pids) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const int pagemap = open((proc + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) continue;
+    // Only mappings with resident pages are read: the engine reserves address space by the
+    // gigabyte and touches little of it.
+    std::ifstream smaps(proc + "/smaps");
+    std::uint64_t start = 0, end = 0;
+    std::vector<std::uint64_t> entries;
+    for (std::string line; std::getline(smaps, line);) {
+      const auto colon = line.find(':');
+      if (colon == std::string::npos || line.find('-') < colon) {
+        std::sscanf(line.c_str(), "%lx-%lx", &start, &end);
+        continue;
+      }
+      if (line.compare(0, colon, "Rss") != 0 || std::atol(line.c_str() + colon + 1) == 0) continue;
+      const std::uint64_t page = sysconf(_SC_PAGESIZE);
+      entries.resize((end - start) / page);
+      const ssize_t bytes = pread(pagemap, entries.data(), entries.size() * sizeof entries[0],
+                                  static_cast<off_t>(start / page * sizeof entries[0]));
+      for (ssize_t i = 0; i < bytes / static_cast<ssize_t>(sizeof entries[0]); ++i) {
+        if (!(entries[i] & kPresent)) continue;
+        if ((entries[i] & kFrame) == 0) hidden = true;
+        frames.insert(entries[i] & kFrame);
+      }
+    }
+    close(pagemap);
+  }
+  return hidden ? -1 : static_cast<long>(frames.size()) * pageKb;
+}
+
+std::vector<int> Tree(int root, int skip) {
+  std::vector<int> tree{root};
+  std::vector<int> skipped;
+  if (skip > 0) {
+    skipped = Descendants(skip);
+    skipped.push_back(skip);
+  }
+  for (int pid : Descendants(root))
+    if (std::find(skipped.begin(), skipped.end(), pid) == skipped.end()) tree.push_back(pid);
+  return tree;
 }
 
 }  // namespace bench

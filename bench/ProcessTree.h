@@ -33,4 +33,14 @@ std::string FamilyOf(const std::string& mapping);
 // Empty when the process is gone or its mappings cannot be read.
 Memory MemoryOf(int pid);
 
+// The physical memory that the processes hold together, in kB: every resident page frame
+// mapped by any of them, each counted once however many of them map it (from
+// /proc/PID/pagemap, whose frame numbers only root may read). Unlike the sum of their resident
+// sizes it counts a shared library once; unlike the proportional size it does not move when
+// other programs on the machine map the same pages. -1 when the frame numbers are hidden.
+long HeldKb(const std::vector<int>& pids);
+
+// `root` and every process below it, at any depth, except `skip` and the processes below it.
+std::vector<int> Tree(int root, int skip = 0);
+
 }  // namespace bench

@@ -1,7 +1,10 @@
 // 200 lookups (or as many as the argument says) in one run of the program against the stand-in
-// site (retry, captcha, submission, result), and the proportional set size of the program with
-// its engine's processes after the 10th and the last: memory that grows with every lookup shows as
-// the difference.
+// site (retry, captcha, submission, result), and the memory that the program with its engine's
+// processes holds after the 10th and the last: memory that grows with every lookup shows as the
+// difference. The figure is the union of their resident page frames, each counted once
+// (/proc/PID/pagemap, as root), which other programs on the machine do not move; the summed
+// resident sizes stand beside it. The verdict: after the last lookup the held memory is within
+// 5 % of the figure after the 10th.
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <unistd.h>
@@ -14,27 +17,26 @@
 #include "LookupScenario.h"
 #include "ProcessTree.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 using namespace lookup_testing;
 
 namespace {
 
 constexpr int kDefaultLookups = 200;
+constexpr double kGrowthAllowed = 0.05;
 
-struct Pss {
-  double programMb, engineMb;
-  // Pages only the program maps: unlike its share of the libraries, this does not move when
-  // other programs on the machine start or end.
-  double programPrivateMb;
+struct Held {
+  double heldMb, residentMb;
+  int processes;
 };
 
 // The stand-in runs as this process's child too, but it is the site, not the engine.
-Pss Measure(int standinPid) {
-  long engineKb = 0;
-  for (int pid : bench::Descendants(getpid()))
-    if (pid != standinPid) engineKb += bench::MemoryOf(pid).proportionalKb;
-  const bench::Memory program = bench::MemoryOf(getpid());
-  return {program.proportionalKb / 1024.0, engineKb / 1024.0, program.privateKb / 1024.0};
+Held Measure(int standinPid) {
+  const std::vector<int> pids = bench::Tree(getpid(), standinPid);
+  long residentKb = 0;
+  for (int pid : pids) residentKb += bench::MemoryOf(pid).residentKb;
+  return {bench::HeldKb(pids) / 1024.0, residentKb / 1024.0, static_cast<int>(pids.size())};
 }
 
 }  // namespace
@@ -42,14 +44,17 @@ Pss Measure(int standinPid) {
 // An argument sets the number of lookups (at least 10), for runs under a profiler.
 int main(int argc, char** argv) {
   const int lookups = argc > 1 ? std::max(10, std::atoi(argv[1])) : kDefaultLookups;
+  webkit::RunScriptsWithoutJit();
   gtk_init(nullptr, nullptr);
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
-  const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
+  Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
+  // The settle times only wait; without them the run is five times shorter.
+  settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
   Messages messages;
   int done = 0;
-  Pss after10{}, afterLast{};
+  Held after10{}, afterLast{};
   RunScenario(settings, {"12345674"}, [&](TMainForm& form) {
     for (int lookup = 1; lookup <= lookups; ++lookup) {
       // The first captcha comes by itself; every later one through the retry.
@@ -70,13 +75,18 @@ int main(int argc, char** argv) {
                  messages.shown.empty() ? "" : messages.shown[0].text.c_str());
     return 1;
   }
-  const auto print = [](int lookup, const Pss& pss) {
-    std::printf(
-        "PSS after lookup %d: program %.1f MB (private %.1f MB), engine processes %.1f MB, total "
-        "%.1f MB\n",
-        lookup, pss.programMb, pss.programPrivateMb, pss.engineMb, pss.programMb + pss.engineMb);
+  const auto print = [](int lookup, const Held& held) {
+    std::printf("after lookup %d: held %.1f MB, resident %.1f MB summed over %d processes\n",
+                lookup, held.heldMb, held.residentMb, held.processes);
   };
   print(10, after10);
   print(lookups, afterLast);
-  return 0;
+  if (after10.heldMb < 0) return std::printf("held memory needs root (/proc/PID/pagemap)\n"), 1;
+  const double growth = afterLast.heldMb / after10.heldMb - 1;
+  const bool steady = growth <= kGrowthAllowed;
+  std::printf(
+      "verdict: held memory after lookup %d is %+.1f %% of that after lookup 10 (at most "
+      "%+.0f %%): %s\n",
+      lookups, 100 * growth, 100 * kGrowthAllowed, steady ? "steady" : "grows");
+  return steady ? 0 : 1;
 }

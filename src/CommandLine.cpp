@@ -34,6 +34,10 @@ std::string HelpText() {
          "page the code is submitted by itself. Nothing is written to disk, and\n"
          "nothing to standard output without --json.\n"
          "\n"
+         "Without FISCAL-CODE (as from the desktop's menu) the window opens with the\n"
+         "cursor in its empty CIF field: type the code there, then the captcha, and\n"
+         "press Verifica or Enter. Nothing is submitted by itself then.\n"
+         "\n"
          "Options:\n"
          "  --json     for each outcome of a submission, write one line of JSON to\n"
          "             standard output: {\"cif\", \"outcome\" (result, captcha-again or\n"
@@ -67,6 +71,16 @@ std::string HelpText() {
          "                      limit of the direct captcha download (default " +
          ms(defaults.downloadTimeout) +
          ")\n"
+         "  PELVORIK_CAPTCHA_SETTLE_MS\n"
+         "                      wait before the captcha is cut (default " +
+         ms(defaults.captchaSettle) +
+         ");\n"
+         "                      0: as soon as the page and its captcha picture are in\n"
+         "  PELVORIK_RESULT_SETTLE_MS\n"
+         "                      wait before the result is cut (default " +
+         ms(defaults.resultSettle) +
+         ");\n"
+         "                      0: as soon as the answer page is in\n"
          "\n"
          "Exit status:\n"
          "  0  the window was closed, or --help or --version was given\n"

@@ -1,5 +1,7 @@
 #include "Crop.h"
 
+#include <cstdint>
+
 #include "Platform.h"
 
 namespace {
@@ -14,13 +16,27 @@ constexpr std::int32_t kCaptchaHeight = 54;
 
 }  // namespace
 
-// Where the rectangle reaches outside Src, Dst is white.
+// Where the rectangle reaches outside what Src holds, Dst is white. (X, Y) is a point of the
+// whole picture, so a snapshot that holds only part of its page is cut at the same points.
 void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::int32_t Y,
                 std::int32_t W, std::int32_t H) {
   Dst.SetFormat(Src.Format());
   Dst.SetWidth(W);
   Dst.SetHeight(H);
-  gfx::BitBlt(Dst, 0, 0, W, H, Src, X, Y);
+  Dst.SetOrigin(0, 0);
+  const std::int64_t x = std::int64_t{X} - Src.OriginX(), y = std::int64_t{Y} - Src.OriginY();
+  // A point beyond the int range lies outside any bitmap: the cut is white all over.
+  if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+    gfx::BitBlt(Dst, 0, 0, W, H, gfx::Bitmap(), 0, 0);
+    return;
+  }
+  gfx::BitBlt(Dst, 0, 0, W, H, Src, static_cast<int>(x), static_cast<int>(y));
+}
+
+CropRect CaptchaBand() { return {CaptchaCropLeft, kBandTop, kBandWidth, kBandHeight}; }
+
+CropRect CaptchaAt(std::int32_t Left, std::int32_t Top) {
+  return {Left, Top, kCaptchaWidth, kCaptchaHeight};
 }
 
 void CropCaptchaAt(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target, std::int32_t Left,

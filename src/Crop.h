@@ -22,3 +22,7 @@ struct CropRect {
 };
 // The part of the result page that the window shows.
 inline constexpr CropRect ResultRegion{220, 200, 555, 700};
+// What each captcha cut takes of the page: the fixed band that ExtractCaptcha scans, and the
+// picture that CropCaptchaAt cuts.
+CropRect CaptchaBand();
+CropRect CaptchaAt(std::int32_t Left, std::int32_t Top);

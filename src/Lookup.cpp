@@ -1,10 +1,11 @@
 // The lookup workflow: captcha, submission, result and retry steps, the lamps and the help.
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 #include "ui/Dispatch.h"
@@ -50,6 +51,16 @@ std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
 void TMainForm::bCropKaptchaClick() {
   StepScope step(running_.captcha);
   if (!step.Entered()) return;
+  try {
+    CaptchaStep();
+  } catch (...) {
+    // Whatever failed, the retry loads the lookup page anew.
+    NewButton.set_sensitive(true);
+    throw;
+  }
+}
+
+void TMainForm::CaptchaStep() {
   Image1.hide();
   kaptcha.hide();
   bCropKaptcha.hide();
@@ -64,17 +75,9 @@ void TMainForm::bCropKaptchaClick() {
   Image1.show();
   kaptcha.show();
   bCropKaptcha.show();
-  {
-    // Where the page laid its captcha picture out; the fixed band only when it has none.
-    const std::optional<dom::Box> box = document->ImageBoxByFileName(kCaptchaFileName);
-    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-    if (box)
-      CropCaptchaAt(snapshot, Image1.Picture(), box->left, box->top);
-    else
-      ExtractCaptcha(snapshot, Image1.Picture());
-  }
+  CaptureCaptcha(WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
-  kaptcha.grab_focus();
+  FieldToType().grab_focus();
 }
 
 void TMainForm::VerificaClick() {
@@ -92,23 +95,29 @@ void TMainForm::VerificaClick() {
     WriteFieldValue(1, "captcha", code);
     SubmitForm(1);
     // A submission that brings no new document fails here, and no result follows.
-    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, "The answer page did not load", since);
+    WaitForBrowser(dom::IsComplete, settings_.submitTimeout, Awaited::kAnswerPage, since);
   } catch (...) {
     // The way back: the retry step reloads the lookup page.
     NewButton.set_sensitive(true);
     throw;
   }
+  Timer1.SetInterval(static_cast<int>(settings_.resultSettle.count()));
   Timer1.SetEnabled(true);
 }
 
 void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
-  const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0);
-  ShowResultBox();
-  CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
-             ResultRegion.H);
-  Image2.Repaint();
+  try {
+    const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
+    ShowResultBox();
+    CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
+               ResultRegion.H);
+    Image2.Repaint();
+  } catch (...) {
+    NewButton.set_sensitive(true);
+    throw;
+  }
   NewButton.set_sensitive(true);
 }
 
@@ -116,23 +125,31 @@ void TMainForm::NewButtonClick() {
   StepScope step(running_.retry);
   if (!step.Entered()) return;
   NewButton.set_sensitive(false);
+  // The new page supersedes whatever step was still to come: no result of the old answer, and
+  // no automatic submission after a retry.
+  Timer1.SetEnabled(false);
+  Timer2.SetEnabled(false);
   ForgetAnswer();
   try {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
     Image2.hide();
     if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
+    // Back where the window stood before the result moved it up to fit the screen.
+    if (const auto place = std::exchange(placeBeforeResult_, std::nullopt))
+      move(place->x, place->y);
     const std::uint64_t since = WebBrowser1.Serial();
     WebBrowser1.Navigate(settings_.LookupPageUrl());
     CIF.set_text(FInitialCIF);
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, "The lookup page did not load",
-                   since);
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
     bCropKaptchaClick();
   } catch (...) {
     NewButton.set_sensitive(true);
     throw;
   }
   CIF.set_sensitive(true);
+  // The captcha step ran while the code could not be typed; without one it is typed first.
+  if (CIF.get_text().empty()) CIF.grab_focus();
 }
 
 void TMainForm::Timer1Timer() {
@@ -144,7 +161,7 @@ void TMainForm::Timer1Timer() {
 // After the picture, so that reading the page never delays it.
 void TMainForm::TellAnswer() {
   Answer answer = ReadAnswer(*CurrentHtmlDocument());
-  Image2.get_accessible()->set_description(CopyText(answer));
+  ui::SetAccessibleDescription(Image2, CopyText(answer));
   shownAnswer_ = std::move(answer);
   if (std::exchange(outcome_.owed, false) && OutcomeLines)
     OutcomeLines(AnswerLine(outcome_.cif, *shownAnswer_));
@@ -152,7 +169,7 @@ void TMainForm::TellAnswer() {
 
 void TMainForm::ForgetAnswer() {
   shownAnswer_.reset();
-  Image2.get_accessible()->set_description("");
+  ui::SetAccessibleDescription(Image2, "");
 }
 
 // The failure's message is the box's own text, whatever step raised it.
@@ -165,8 +182,8 @@ void TMainForm::CopyAnswer() {
   if (shownAnswer_ && Image2.get_visible()) ui::CopyToClipboard(CopyText(*shownAnswer_));
 }
 
-bool TMainForm::KeyPressed(GdkEventKey* event) {
-  const bool copy = (event->state & GDK_CONTROL_MASK) &&
+bool TMainForm::CopyKeyPressed(GdkEventKey* event) {
+  const bool copy = (event->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
                     (event->keyval == GDK_KEY_c || event->keyval == GDK_KEY_C);
   if (!copy || !shownAnswer_ || !Image2.get_visible()) return false;
   // A selection in a field is the field's to copy, as always.
@@ -188,14 +205,27 @@ bool TMainForm::Image2Pressed(GdkEventButton* event) {
 void TMainForm::Timer2Timer() {
   if (!SucceedsOrReportedOnce(failing_.timer2, [this] { bCropKaptchaClick(); })) return;
   Timer2.SetEnabled(false);
-  if (bCropKaptcha.get_visible() || CIF.get_text().empty()) return;
-  // Without any page there is nothing to submit, and why there is none was reported already
-  // (the start-up wait, the renderer's end); the retry is the way back.
+  if (bCropKaptcha.get_visible()) return;
+  // Without any page there is nothing to submit, with a code or without, and why there is none
+  // was reported already (the start-up wait, the renderer's end); the retry is the way back.
   if (!WebBrowser1.Document()) {
     NewButton.set_sensitive(true);
     return;
   }
+  if (CIF.get_text().empty()) return;
   VerificaClick();
+}
+
+bool TMainForm::CaptchaPageReady() {
+  if (!dom::IsComplete(WebBrowser1.ReadyState())) return false;
+  try {
+    const auto document = dom::As<dom::Document>(WebBrowser1.Document());
+    return !document ||
+           document->ImageStateByFileName(kCaptchaFileName) != dom::ImageState::Loading;
+  } catch (const std::exception&) {
+    // A page that cannot be asked is no reason to wait; the step meets the fault and says so.
+    return true;
+  }
 }
 
 void TMainForm::Timer3Timer() {

@@ -23,12 +23,14 @@
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
 #include "net/HttpGet.h"
+#include "ui/Covered.h"
 #include "ui/Layout.h"
 #include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/PictureBox.h"
 #include "ui/Shape.h"
 #include "ui/Timer.h"
+#include "ui/WorkArea.h"
 #include "webkit/WebBrowser.h"
 
 // Opens the browser's own find dialog; never reports an error.
@@ -40,17 +42,28 @@ class TMainForm : public Gtk::Window {
   ~TMainForm() override;
 
   // Creation and show handlers.
+  // Checks the settings, loads the lookup page and waits until it is interactive.
   void FormCreate();
+  // Puts the command line's fiscal code in CIF and starts Timer2's first captcha step.
   void FormShow();
 
   // The lookup workflow.
+  // Cuts the lookup page's captcha into Image1 and shows the captcha field, or hides both when
+  // the page asks for none; enables Verifica on the lookup page.
   void bCropKaptchaClick();
+  // Writes the fiscal code and the captcha into the form, submits it and waits for the answer.
   void VerificaClick();
+  // Cuts the result region of the answer page into Image2 and shows it.
   void Button8Click();
+  // The retry: reloads the lookup page and runs the captcha step again.
   void NewButtonClick();
+  // After a submission: shows the result (Button8Click), once it succeeds.
   void Timer1Timer();
+  // After the window shows: the captcha step, then the submission when no captcha is asked.
   void Timer2Timer();
+  // Lights Shape1 while Timer2 runs and Shape2 while Timer1 runs.
   void Timer3Timer();
+  // Shows the help text.
   void HelpClick();
   // Puts the answer the result box shows on the clipboard (Ctrl+C, "Copiaza").
   void CopyAnswer();
@@ -75,11 +88,17 @@ class TMainForm : public Gtk::Window {
   }
 
   // Hidden diagnostics.
+  // Opens the browser's find dialog.
   void Button1Click();
+  // Lists the page's form names in Memo1.
   void Button2Click();
+  // Appends the captcha field's value to Memo1.
   void Button3Click();
+  // Writes CIF and kaptcha into the form without submitting it.
   void Button4Click();
+  // Appends the field names of the form "codfiscalForm" to Memo1.
   void Button6Click();
+  // Downloads the captcha picture directly into Image1 (CaptchaDownload.cpp).
   void BitBtn1Click();
 
   // Client height as laid out (the result shown) and the result box's share of it.
@@ -94,35 +113,35 @@ class TMainForm : public Gtk::Window {
   void ShowResultBox();
 
   // The controls, in creation order.
-  ui::PictureBox Image2{ui::PictureMode::StretchProportional};
-  webkit::WebBrowser WebBrowser1;
-  Gtk::Button Button1{"find dialog"};
-  Gtk::Button Button2{"show forms"};
-  ui::Memo Memo1{{"Memo1"}};
-  Gtk::Button Button3{"read"};
-  Gtk::Button Button4{"write"};
-  Gtk::Button Button6{"Button6"};
-  Gtk::Button BitBtn1{"Get kaptcha"};
-  Gtk::Button Button7{"Button7"};
-  ui::Panel Panel1{551, 65};
-  ui::PictureBox Image1{ui::PictureMode::Centre};
-  ui::Shape Shape1{0, 128 / 255.0, 0};
-  ui::Shape Shape2{0, 128 / 255.0, 0};
-  Gtk::Button Help;
-  Gtk::Entry kaptcha;
-  Gtk::Entry CIF;
-  Gtk::Button bCropKaptcha{"Cod de validare"};
-  Gtk::Button Verifica{"Verifica"};
-  Gtk::Button NewButton{"Incearca cod fiscal"};
-  ui::Panel Panel2{33, 25, "CIF"};
-  Gtk::Button Button8{"Afiseaza"};
+  ui::PictureBox Image2{ui::PictureMode::StretchProportional};  // the result region
+  webkit::WebBrowser WebBrowser1;      // the lookup page, hidden under Panel1
+  Gtk::Button Button1{"find dialog"};  // hidden: opens the find dialog
+  Gtk::Button Button2{"show forms"};   // hidden: lists the forms
+  ui::Memo Memo1{{"Memo1"}};           // hidden: the diagnostics' output
+  Gtk::Button Button3{"read"};         // hidden: reads the captcha field
+  Gtk::Button Button4{"write"};        // hidden: writes the fields
+  Gtk::Button Button6{"Button6"};      // hidden: lists a form's fields
+  Gtk::Button BitBtn1{"Get kaptcha"};  // hidden: downloads the captcha
+  Gtk::Button Button7{"Button7"};      // hidden, and does nothing
+  ui::Panel Panel1{551, 65};           // the top panel: everything the user sees but the result
+  ui::PictureBox Image1{ui::PictureMode::Centre};  // the captcha picture
+  ui::Shape Shape1{0, 128 / 255.0, 0};             // lamp: the captcha step is waiting
+  ui::Shape Shape2{0, 128 / 255.0, 0};             // lamp: the result is waiting
+  Gtk::Button Help;                                // shows the help
+  Gtk::Entry kaptcha;                              // the captcha the user types
+  Gtk::Entry CIF;                                  // the fiscal code to look up
+  Gtk::Button bCropKaptcha{"Cod de validare"};     // cuts the captcha again
+  Gtk::Button Verifica{"Verifica"};                // submits the lookup
+  Gtk::Button NewButton{"Incearca cod fiscal"};    // the retry
+  ui::Panel Panel2{33, 25, "CIF"};                 // CIF's label
+  Gtk::Button Button8{"Afiseaza"};                 // hidden: shows the result
   // The result box's context menu.
   Gtk::Menu Image2Menu;
   Gtk::MenuItem CopyItem{"Copiaza"};
 
-  ui::Timer Timer1{2000, false};
-  ui::Timer Timer2{2000, false};
-  ui::Timer Timer3{1000, true};
+  ui::Timer Timer1{2000, false};  // after a submission: the result
+  ui::Timer Timer2{2000, false};  // after the window shows: captcha, then submission
+  ui::Timer Timer3{1000, true};   // the lamps
 
   // The direct download's client settings.
   net::RequestHeaders IdHTTP1{"text/html, */*", "Mozilla/3.0 (compatible; Indy Library)"};
@@ -140,16 +159,30 @@ class TMainForm : public Gtk::Window {
   Settings& GetSettings() { return settings_; }
 
  private:
+  // The captcha step's work; bCropKaptchaClick adds the way back when it fails.
+  void CaptchaStep();
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
+  void NameForScreenReaders();
+  bool KeyPressed(GdkEventKey* event);
+  // Enter in an edit field presses "Verifica" when it may be pressed.
+  void FieldActivated();
+  // The field the user types into next: the fiscal code while it is still to be typed (none
+  // came from the command line), the captcha otherwise.
+  Gtk::Widget& FieldToType();
+  // The page a wait is for, which its message names.
+  enum class Awaited { kLookupPage, kAnswerPage };
   // Pumps events until the browser's ready state satisfies `reached`. Throws when the
   // navigation started after `since` (a Serial() of the browser) fails or the renderer stops,
-  // saying why, when the window is closed, and past `limit`, saying `what` did not happen in
-  // time.
-  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                      const std::string& what, std::uint64_t since);
+  // saying why, when the window is closed, and past `limit`, saying that the `awaited` page did
+  // not load in time.
+  void WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit, Awaited awaited,
+                      std::uint64_t since);
 
+  // The lookup page has loaded and no captcha picture on it is still coming: with a settle
+  // time of 0 the captcha step runs then.
+  bool CaptchaPageReady();
   // The browser's document as an HTML document; throws when there is none.
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
@@ -159,11 +192,15 @@ class TMainForm : public Gtk::Window {
   void ForgetAnswer();
   // An error box while a submission's outcome is owed is that outcome.
   void ErrorShown(const std::string& message);
-  bool KeyPressed(GdkEventKey* event);
+  bool CopyKeyPressed(GdkEventKey* event);
   bool Image2Pressed(GdkEventButton* event);
 
   Settings settings_;
   ui::Layout client_;
+  // The browser lies wholly under Panel1: neither the focus nor a screen reader enters it.
+  ui::Covered browserCover_{WebBrowser1.Widget()};
+  // Where the window stood before the result moved it to fit the screen; the retry puts it back.
+  std::optional<ui::Position> placeBeforeResult_;
   struct {
     bool captcha = false, submission = false, result = false, retry = false;
   } running_;

@@ -3,11 +3,11 @@
 #include <pangomm/fontmap.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Main.h"
 #include "Settings.h"
 #include "dom/Strings.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
@@ -26,10 +26,12 @@ button { min-height: 0; min-width: 0; padding: 0 2px; }
 entry { min-height: 0; padding: 0 3px; }
 #Panel1 { background-color: #ffffff; }
 #Panel2 { background-color: @theme_bg_color; }
-/* A narrow face with a 16-pixel cell and a classic edit's frame: five captcha characters fit the
-   43-pixel field whole. */
-#kaptcha, #CIF { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;
-    font-size: 14px; background: rgb(229, 229, 229); border-width: 1px; padding: 0 1px; }
+/* The fields' own face, 16 pixels, inside a classic edit's thin frame. */
+#kaptcha, #CIF { font-size: 16px; background: rgb(229, 229, 229); border-width: 1px; padding: 0 1px; }
+/* Five capitals of the laid-out face take some 52 pixels, and the captcha field holds 39 inside
+   its frame: only a narrow face with a 16-pixel cell shows them whole. */
+#kaptcha { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;
+    font-size: 14px; }
 #Help { font-size: 16px; font-weight: bold; }
 #Help.webdings { font-family: "Webdings"; }
 )CSS";
@@ -38,15 +40,6 @@ bool FontInstalled(const Glib::RefPtr<Pango::Context>& context, const std::strin
   for (const auto& candidate : context->list_families())
     if (candidate->get_name() == family) return true;
   return false;
-}
-
-std::string Seconds(std::chrono::milliseconds limit) {
-  char text[32];
-  if (limit.count() % 1000 == 0)
-    std::snprintf(text, sizeof text, "%lld seconds", static_cast<long long>(limit.count() / 1000));
-  else
-    std::snprintf(text, sizeof text, "%.1f seconds", limit.count() / 1000.0);
-  return text;
 }
 
 }  // namespace
@@ -61,17 +54,19 @@ TMainForm::TMainForm(const Settings& settings)
   move(254, 48);
   CreateControls();
   ApplyStyle();
+  NameForScreenReaders();
   ConnectHandlers();
+  ui::SetMessageOwner(this);
   ui::Dispatch([this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { ui::SetMessageOwner(nullptr); }
 
 void TMainForm::CreateControls() {
   add(client_);
   // Siblings added later lie above earlier ones: the browser sits wholly under Panel1.
   client_.Place(Image2, {0, 66, 552, 700});
-  client_.Place(WebBrowser1.Widget(), {213, 4, 329, 57});
+  client_.Place(browserCover_, {213, 4, 329, 57});
   client_.Place(Button1, {24, 512, 75, 25});
   client_.Place(Button2, {104, 512, 75, 25});
   client_.Place(Memo1, {104, 448, 89, 49});
@@ -99,13 +94,16 @@ void TMainForm::CreateControls() {
   Image2Menu.attach_to_widget(Image2);
 
   CIF.set_text("000000000");
+  CIF.set_placeholder_text("Cod fiscal");
   Help.set_relief(Gtk::RELIEF_NONE);
   Help.set_can_focus(false);
   Verifica.set_sensitive(false);
   NewButton.set_sensitive(false);
 
-  client_.set_focus_chain({&Button1, &WebBrowser1.Widget(), &Button2, &Memo1, &Button3, &Button4,
-                           &Button6, &BitBtn1, &Button7, &Panel1, &Button8});
+  // The laid-out tab order, less the browser under Panel1. The toolkit passes over controls
+  // that are hidden or disabled, so Tab goes round the ones the user can see and use.
+  client_.set_focus_chain({&Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1,
+                           &Button7, &Panel1, &Button8});
   panel.set_focus_chain({&kaptcha, &CIF, &bCropKaptcha, &Verifica, &NewButton, &Panel2});
 
   show_all_children();
@@ -113,6 +111,23 @@ void TMainForm::CreateControls() {
        std::initializer_list<Gtk::Widget*>{&Button1, &Button2, &Memo1, &Button3, &Button4, &Button6,
                                            &BitBtn1, &Button7, &Shape1, &Shape2, &Button8})
     hidden->hide();
+  for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
+           &Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1, &Button7, &kaptcha,
+           &CIF, &bCropKaptcha, &Verifica, &NewButton, &Button8})
+    ui::FocusableOnlyWhenShown(*control);
+}
+
+void TMainForm::NameForScreenReaders() {
+  ui::SetAccessibleName(kaptcha, "Cod de validare");
+  ui::SetAccessibleName(CIF, "CIF (cod fiscal)");
+  if (Gtk::Label* label = Panel2.Caption()) ui::SetAccessibleLabel(CIF, *label);
+  ui::SetAccessibleName(Image1, "Imagine captcha", ui::AccessibleRole::Image);
+  ui::SetAccessibleName(Image2, "Rezultat", ui::AccessibleRole::Image);
+  // Each lamp is lit while its step is still to come.
+  ui::SetAccessibleName(Shape1, "Pagina de căutare se încarcă", ui::AccessibleRole::Icon);
+  ui::SetAccessibleName(Shape2, "Rezultatul se încarcă", ui::AccessibleRole::Icon);
+  // Its caption is a symbol font's letter or a question mark.
+  ui::SetAccessibleName(Help, "Ajutor");
 }
 
 void TMainForm::ApplyStyle() {
@@ -137,6 +152,9 @@ void TMainForm::ConnectHandlers() {
     return [this, handler] { ui::Dispatch([this, handler] { (this->*handler)(); }); };
   };
   signal_show().connect(on(&TMainForm::FormShow));
+  signal_key_press_event().connect([this](GdkEventKey* event) { return KeyPressed(event); }, false);
+  kaptcha.signal_activate().connect([this] { FieldActivated(); });
+  CIF.signal_activate().connect([this] { FieldActivated(); });
   bCropKaptcha.signal_clicked().connect(on(&TMainForm::bCropKaptchaClick));
   Verifica.signal_clicked().connect(on(&TMainForm::VerificaClick));
   NewButton.signal_clicked().connect(on(&TMainForm::NewButtonClick));
@@ -150,16 +168,36 @@ void TMainForm::ConnectHandlers() {
   BitBtn1.signal_clicked().connect(on(&TMainForm::BitBtn1Click));
   CopyItem.signal_activate().connect(on(&TMainForm::CopyAnswer));
   // Before the focused field's own keys, which would take Ctrl+C for themselves.
-  signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::KeyPressed), false);
+  signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::CopyKeyPressed), false);
   Image2.signal_button_press_event().connect(sigc::mem_fun(*this, &TMainForm::Image2Pressed));
   ui::SignalErrorShown().connect(sigc::mem_fun(*this, &TMainForm::ErrorShown));
   // Timers dispatch through the guard themselves.
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   Timer3.OnTimer = [this] { Timer3Timer(); };
+  // What a settle time of 0 waits for.
+  Timer1.Ready = [this] { return dom::IsComplete(WebBrowser1.ReadyState()); };
+  Timer2.Ready = [this] { return CaptchaPageReady(); };
   WebBrowser1.OnProcessTerminated = [this](const webkit::Failure& failure) {
     ui::Dispatch([this, failure] { WebBrowser1ProcessTerminated(failure); });
   };
+}
+
+bool TMainForm::KeyPressed(GdkEventKey* event) {
+  const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  if (event->keyval != GDK_KEY_F1 || modifiers) return false;
+  ui::Dispatch([this] { HelpClick(); });
+  return true;
+}
+
+void TMainForm::FieldActivated() {
+  if (Verifica.get_sensitive() && Verifica.get_visible()) Verifica.clicked();
+}
+
+Gtk::Widget& TMainForm::FieldToType() {
+  const bool codeToType = CIF.get_text().empty() || (FInitialCIF.empty() && CIF.has_focus());
+  if (CIF.get_sensitive() && codeToType) return CIF;
+  return kaptcha;
 }
 
 void TMainForm::SetClientHeight(int height) {
@@ -170,14 +208,18 @@ void TMainForm::SetClientHeight(int height) {
 void TMainForm::ShowResultBox() {
   const int top = kLaidOutClientHeight - kImage2Height;
   // The top panel stays whole even on a screen too short for it.
-  const int height = std::max(top, ui::FitClientHeight(*this, kLaidOutClientHeight));
+  std::optional<ui::Position> before;
+  const int fitted = ui::FitClientHeight(*this, kLaidOutClientHeight, &before);
+  // A result shown again before the retry keeps the place of the first.
+  if (before && !placeBeforeResult_) placeBeforeResult_ = before;
+  const int height = std::max(top, fitted);
   client_.Replace(Image2, {0, top, kClientWidth, std::max(0, height - top)});
   Image2.show();
   SetClientHeight(height);
 }
 
 void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds limit,
-                               const std::string& what, std::uint64_t since) {
+                               Awaited awaited, std::uint64_t since) {
   const auto failure = [&] { return WebBrowser1.FailureSince(since); };
   const bool done =
       ui::PumpUntil([&] { return failure() || reached(WebBrowser1.ReadyState()); }, limit);
@@ -189,28 +231,31 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   if (!done) {
     // Given up: a page arriving later must not pass for the step's answer.
     WebBrowser1.Stop();
-    throw std::runtime_error(what + " within " + Seconds(limit) + ".");
+    const std::string seconds = dom::Seconds(limit);
+    throw std::runtime_error(awaited == Awaited::kLookupPage
+                                 ? "The lookup page did not load within " + seconds + "."
+                                 : "The answer page did not load within " + seconds + ".");
   }
 }
 
 void TMainForm::FormCreate() {
   DetectPlatform();
   FInitialCIF.clear();
-  // Every setting is checked here, where the first of them is needed.
-  settings_.Check();
-  const std::u16string url = settings_.LookupPageUrl();
-  const std::uint64_t since = WebBrowser1.Serial();
-  WebBrowser1.Navigate(url);
   const auto shrink = [this] {
     Image2.hide();
     SetClientHeight(ClientHeight() - kImage2Height);
   };
   try {
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout,
-                   "The page " + dom::ToAnsi(url) + " did not load", since);
+    // Every setting is checked here, where the first of them is needed.
+    settings_.Check();
+    const std::uint64_t since = WebBrowser1.Serial();
+    WebBrowser1.Navigate(settings_.LookupPageUrl());
+    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
   } catch (...) {
-    // The window comes up at its working height all the same, before the report.
+    // The window comes up at its working height all the same, before the report, and the
+    // retry is the way back.
     shrink();
+    NewButton.set_sensitive(true);
     throw;
   }
   shrink();
@@ -218,6 +263,9 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormShow() {
   CIF.set_text(FInitialCIF);
+  // Launched without a code (from the menu, say), the user types it first.
+  if (FInitialCIF.empty()) CIF.grab_focus();
+  Timer2.SetInterval(static_cast<int>(settings_.captchaSettle.count()));
   Timer2.SetEnabled(true);
   // On a screen narrower than the laid-out position allows, the window moves in.
   ui::FitClientHeight(*this, ClientHeight());

@@ -4,9 +4,13 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "Version.h"
+#include "l10n/Translate.h"
+#include "os/ProgramPath.h"
 #include "ui/Application.h"
+#include "webkit/WebBrowser.h"
 
 int main(int argc, char** argv) {
+  l10n::Init(os::BesideProgram(PELVORIK_DATA_FROM_BIN "/locale"));
   // Options are answered before the toolkit starts, so they work without a display.
   const cli::Outcome outcome = cli::ReadCommandLine(argc, argv);
   if (!outcome.run) {
@@ -14,8 +18,10 @@ int main(int argc, char** argv) {
     std::fputs(outcome.err.c_str(), stderr);
     return outcome.status;
   }
+  webkit::RunScriptsWithoutJit();
   ui::SetApplicationId(PELVORIK_APP_ID);
   ui::InitToolkit();
+  ui::SetDefaultIcon(PELVORIK_APP_ID, os::BesideProgram(PELVORIK_DATA_FROM_BIN "/icons"));
   // The one place that reads the environment; everything else is handed these settings.
   return RunPelvorik({outcome.fiscalCode, outcome.json}, SettingsFromEnvironment());
 }

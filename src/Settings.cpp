@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dom/Strings.h"
+#include "own/GLib.h"
 
 namespace {
 
@@ -41,13 +42,10 @@ void CheckHost(std::string_view host, const std::string& variable) {
 }
 
 void CheckPort(std::string_view port, const std::string& variable) {
-  long value = 0;
-  bool valid = !port.empty() && port.size() <= 5;
-  for (std::size_t i = 0; valid && i < port.size(); ++i) {
-    valid = IsDigit(port[i]);
-    value = value * 10 + (port[i] - '0');
-  }
-  if (!valid || value < 1 || value > 65535)
+  // At most five digits, as a port is written, however many of them are leading zeros.
+  guint64 value = 0;
+  if (port.size() > 5 ||
+      !g_ascii_string_to_unsigned(std::string(port).c_str(), 10, 1, 65535, &value, nullptr))
     Reject(variable, "its port must be a number from 1 to 65535");
 }
 
@@ -69,29 +67,42 @@ void CheckPath(std::string_view path, const std::string& variable) {
   }
 }
 
+// A whole number of milliseconds from `minimum` (0 or 1) to the largest 32-bit value.
+std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const char*)>& variable,
+                                           const char* name, std::chrono::milliseconds fallback,
+                                           guint64 minimum, std::string& fault) {
+  const char* value = variable(name);
+  if (!value || !*value) return fallback;
+  // Timers and waits count in 32-bit milliseconds.
+  guint64 parsed = 0;
+  if (g_ascii_string_to_unsigned(value, 10, minimum, std::numeric_limits<std::int32_t>::max(),
+                                 &parsed, nullptr))
+    return std::chrono::milliseconds(parsed);
+  const std::string most = std::to_string(std::numeric_limits<std::int32_t>::max());
+  if (fault.empty())
+    fault = std::string(name) + " cannot be used: " +
+            (minimum > 0 ? "it must be a positive whole number of milliseconds, at most " + most
+                         : "it must be a whole number of milliseconds from 0 to " + most) +
+            ".";
+  return fallback;
+}
+
 std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
                                     const char* name, std::chrono::milliseconds fallback,
                                     std::string& fault) {
-  const char* value = variable(name);
-  if (!value || !*value) return fallback;
-  long long parsed = 0;
-  bool valid = true;
-  for (const char* c = value; *c && valid; ++c) {
-    valid = IsDigit(*c);
-    parsed = parsed * 10 + (*c - '0');
-    // Timers and waits count in 32-bit milliseconds.
-    valid = valid && parsed <= std::numeric_limits<std::int32_t>::max();
-  }
-  if (valid && parsed > 0) return std::chrono::milliseconds(parsed);
-  if (fault.empty())
-    fault = std::string(name) +
-            " cannot be used: it must be a positive whole number of milliseconds, at most " +
-            std::to_string(std::numeric_limits<std::int32_t>::max()) + ".";
-  return fallback;
+  return ReadMilliseconds(variable, name, fallback, 1, fault);
+}
+
+std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*)>& variable,
+                                     const char* name, std::chrono::milliseconds fallback,
+                                     std::string& fault) {
+  return ReadMilliseconds(variable, name, fallback, 0, fault);
 }
 
 }  // namespace
 
+// Written by hand rather than with GUri, which rewrites `..`, `%2E` and international host
+// names and accepts spaces and user names, where an address must stay as it was typed.
 std::string CheckedSite(const std::string& site, const std::string& variable) {
   for (unsigned char c : site) {
     if (c <= 0x20 || c == 0x7F) Reject(variable, "it must not hold spaces or control characters");
@@ -162,6 +173,10 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
       ReadLimit(variable, "PELVORIK_SCRIPT_TIMEOUT_MS", settings.scriptTimeout, fault);
   settings.downloadTimeout =
       ReadLimit(variable, "PELVORIK_DOWNLOAD_TIMEOUT_MS", settings.downloadTimeout, fault);
+  settings.captchaSettle =
+      ReadSettle(variable, "PELVORIK_CAPTCHA_SETTLE_MS", settings.captchaSettle, fault);
+  settings.resultSettle =
+      ReadSettle(variable, "PELVORIK_RESULT_SETTLE_MS", settings.resultSettle, fault);
   return settings;
 }
 

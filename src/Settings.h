@@ -25,6 +25,10 @@ struct Settings {
   std::chrono::milliseconds submitTimeout{30000};    // the answer page after submitting
   std::chrono::milliseconds scriptTimeout{10000};    // any single call into the page
   std::chrono::milliseconds downloadTimeout{15000};  // the direct captcha download
+  // Settle times before the captcha step (Timer2) and the result step (Timer1); 0 runs the
+  // step as soon as its page is ready.
+  std::chrono::milliseconds captchaSettle{2000};
+  std::chrono::milliseconds resultSettle{2000};
 
   // Why a value of the environment could not be taken (naming its variable); empty when all
   // could. The value keeps its default meanwhile.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -32,9 +33,81 @@ std::int32_t NextPosition(std::int32_t position, std::int32_t client) {
   return 0;
 }
 
+// A rectangle of a picture, right and bottom edges excluded.
+struct Area {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  std::int32_t Width() const { return right - left; }
+  std::int32_t Height() const { return bottom - top; }
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool operator==(const Area&) const = default;
+};
+
+Area Whole(TPoint size) { return {0, 0, std::max(size.X, 0), std::max(size.Y, 0)}; }
+
+bool Fits(const Area& area) {
+  return area.Width() <= kMaxSnapshotSide && area.Height() <= kMaxSnapshotSide &&
+         std::int64_t{area.Width()} * area.Height() <= kMaxSnapshotPixels;
+}
+
+// The rectangle from (left, top) to (right, bottom) within `whole`; empty when they do not meet.
+Area Within(const Area& whole, std::int64_t left, std::int64_t top, std::int64_t right,
+            std::int64_t bottom) {
+  Area area;
+  area.left = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, whole.left, whole.right));
+  area.top = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, whole.top, whole.bottom));
+  area.right = static_cast<std::int32_t>(std::clamp<std::int64_t>(right, area.left, whole.right));
+  area.bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(bottom, area.top, whole.bottom));
+  if (area.Empty()) area.right = area.left, area.bottom = area.top;
+  return area;
+}
+
+// What a bitmap of a picture of `size` holds: all of it when that fits the bounds; otherwise the
+// needed part within the picture (the top-left corner without a need), cut to the bounds from
+// its own top-left corner.
+Area Covered(TPoint size, const std::optional<Area>& need) {
+  const Area whole = Whole(size);
+  if (Fits(whole)) return whole;
+  Area part = need ? Within(whole, need->left, need->top, need->right, need->bottom) : whole;
+  part.right = std::min(part.right, part.left + kMaxSnapshotSide);
+  part.bottom = std::min(part.bottom, part.top + kMaxSnapshotSide);
+  if (!Fits(part))
+    part.bottom = part.top + static_cast<std::int32_t>(kMaxSnapshotPixels / part.Width());
+  return part;
+}
+
+std::optional<Area> AreaOf(const std::optional<CropRect>& rect) {
+  if (!rect) return std::nullopt;
+  const std::int64_t right = std::int64_t{rect->X} + std::max(rect->W, 0);
+  const std::int64_t bottom = std::int64_t{rect->Y} + std::max(rect->H, 0);
+  const Area all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  return Within(all, rect->X, rect->Y, right, bottom);
+}
+
+// The part of a page of `pageSize` that the part `shot` of its snapshot of `size` shows,
+// widened to whole page pixels.
+Area OnPage(const Area& shot, TPoint size, TPoint pageSize) {
+  const Area page = Whole(pageSize);
+  if (size.X <= 0 || size.Y <= 0) return {};
+  const auto down = [](std::int64_t a, std::int64_t b) { return a / b; };
+  const auto up = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
+  return Within(page, down(std::int64_t{shot.left} * page.right, size.X),
+                down(std::int64_t{shot.top} * page.bottom, size.Y),
+                up(std::int64_t{shot.right} * page.right, size.X),
+                up(std::int64_t{shot.bottom} * page.bottom, size.Y));
+}
+
+// A white bitmap for the part `area` of a picture.
+gfx::Bitmap Blank(const Area& area) {
+  gfx::Bitmap bitmap;
+  bitmap.SetSize(area.Width(), area.Height());
+  bitmap.SetOrigin(area.left, area.top);
+  return bitmap;
+}
+
 // The pipeline of an element that offers none: each write (with its read-back) and each render
 // is carried out when sent, and its answer kept until taken, so the calls reach the element in
-// the order the tiling sends them.
+// the order the tiling sends them. A render is drawn into a bitmap of its own and reaches its
+// target when taken, since later renders to the same target may be sent first.
 class ImmediatePipeline : public dom::ScrollPipeline {
  public:
   ImmediatePipeline(dom::Element2& element, dom::ElementRender& render)
@@ -49,8 +122,19 @@ class ImmediatePipeline : public dom::ScrollPipeline {
     positions_.push_back(element_.scrollTop());
   }
   std::int32_t TakePosition() override { return Take(positions_); }
-  void SendDraw(gfx::Bitmap& target) override { draws_.push_back(render_.DrawToDC(target)); }
-  dom::HRESULT TakeDraw() override { return Take(draws_); }
+  void SendDraw(gfx::Bitmap& target) override {
+    Draw draw{gfx::Bitmap(target.Width(), target.Height()), &target, dom::S_OK};
+    draw.result = render_.DrawToDC(draw.picture);
+    draws_.push_back(std::move(draw));
+  }
+  dom::HRESULT TakeDraw() override {
+    Draw draw = std::move(draws_.front());
+    draws_.pop_front();
+    if (draw.result == dom::S_OK)
+      gfx::BitBlt(*draw.target, 0, 0, draw.picture.Width(), draw.picture.Height(), draw.picture, 0,
+                  0);
+    return draw.result;
+  }
 
  private:
   template <class T>
@@ -62,24 +146,64 @@ class ImmediatePipeline : public dom::ScrollPipeline {
   dom::Element2& element_;
   dom::ElementRender& render_;
   std::deque<std::int32_t> positions_;
-  std::deque<dom::HRESULT> draws_;
+  struct Draw {
+    gfx::Bitmap picture;
+    gfx::Bitmap* target;
+    dom::HRESULT result;
+  };
+  std::deque<Draw> draws_;
 };
 
-// Scrolls the element over its whole scroll area, columns right to left and rows bottom to top,
-// and copies each rendering's tile from (2, 2) of `render0` to its place in `page`.
+// How many row positions, each with its render, may be on their way to the page at once. The
+// page then goes from one to the next without waiting for this side: most of a capture's time
+// was the page idling between a render and the next request.
+constexpr std::size_t kRowsInFlight = 16;
+
+// Scrolls the element over the part `area` of its scroll area, columns right to left and rows
+// bottom to top, and copies each rendering's tile from (2, 2) of `render0` to its place in
+// `page`, which holds that part. Over the whole area (`whole`) each direction starts by asking
+// for its scroll size, as far as it goes, and ends at 0; over a part, each starts where the
+// viewport's far edge meets the part's, and ends once the viewport reaches the part's near edge.
 // The passes of a direction end at position 0 (or below it, should an element read back a
 // negative position), and also when the element does not take a position below the previous
 // one (a page that pins its scroll position), so that no page can keep the capture going
 // forever. An element that clamps as it should never meets that second test.
 // Each render goes to the page together with the next scroll write, which depends only on the
-// position already read back, so the page moves on while this side copies the tile; a render is
-// asked for only once its position has been read back and checked.
+// position already read back, so the page moves on while this side copies the tile. Once the
+// element has taken a row position exactly as asked, the following rows of the column are sent
+// ahead with their renders, each position predicted as the element's clamp would give it; the
+// page sees the same writes and renders in the same order as when each waits for the last. A
+// position read back otherwise ends the prediction: the writes and renders sent after it were
+// asked on a wrong premise and are dropped, and the tiling goes on from the position taken.
 void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& render0,
-          gfx::Bitmap& page) {
+          gfx::Bitmap& page, const Area& area, bool whole) {
   const std::int32_t cw = element.clientWidth();
   const std::int32_t ch = element.clientHeight();
   render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
-  std::int32_t x = element.scrollWidth();
+  // A row write on its way, with the position it should leave and whether its render was sent.
+  struct SentRow {
+    std::optional<std::int32_t> predicted;
+    bool drawn;
+  };
+  std::deque<SentRow> rows;
+  const auto sendRow = [&](std::int32_t y, std::optional<std::int32_t> predicted, bool draw) {
+    pipeline.SendScrollTop(y);
+    if (draw) pipeline.SendDraw(render0);
+    rows.push_back({predicted, draw});
+  };
+  // Takes the answers of every row still on its way, and drops them.
+  const auto dropRows = [&] {
+    for (; !rows.empty(); rows.pop_front()) {
+      pipeline.TakePosition();
+      if (rows.front().drawn) pipeline.TakeDraw();
+    }
+  };
+  // Where a tile goes in `page`.
+  const auto copy = [&](std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t b) {
+    gfx::BitBlt(page, x - area.left, y - area.top, r - x, b - y, render0, kRenderOffset,
+                kRenderOffset);
+  };
+  std::int32_t x = whole ? element.scrollWidth() : area.right - std::max(cw, 0);
   std::int32_t r = -1;
   pipeline.SendScrollLeft(x);
   for (;;) {
@@ -87,30 +211,59 @@ void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& re
     if (r != -1 && x >= r) break;
     if (r == -1) r = x + cw;
     bool nextColumnSent = false;
-    std::int32_t y = element.scrollHeight();
+    bool predictable = false;
     std::int32_t b = -1;
-    pipeline.SendScrollTop(y);
+    sendRow(whole ? element.scrollHeight() : area.bottom - std::max(ch, 0), std::nullopt, false);
     for (;;) {
-      y = pipeline.TakePosition();
-      if (b != -1 && y >= b) break;
-      if (b == -1) b = y + ch;
-      pipeline.SendDraw(render0);
-      const bool lastRow = y <= 0;
-      if (!lastRow) {
-        pipeline.SendScrollTop(NextPosition(y, ch));
-      } else if (x > 0) {
+      const SentRow sent = rows.front();
+      rows.pop_front();
+      const std::int32_t y = pipeline.TakePosition();
+      const bool stop = b != -1 && y >= b;
+      if (!stop && b == -1) b = y + ch;
+      // This row's render comes before those of the rows to drop, and is copied before theirs
+      // overwrite its bitmap.
+      std::optional<dom::HRESULT> drawn;
+      const bool asPredicted = sent.predicted == y;
+      predictable = asPredicted;
+      if (!asPredicted && !rows.empty()) {
+        if (sent.drawn) drawn = pipeline.TakeDraw();
+        if (drawn == dom::S_OK && !stop) copy(x, y, r, b);
+        dropRows();
+      }
+      if (stop) {
+        if (sent.drawn && !drawn) pipeline.TakeDraw();
+        break;
+      }
+      if (!sent.drawn) pipeline.SendDraw(render0);
+      const bool lastRow = y <= area.top;
+      if (lastRow && x > area.left) {
         pipeline.SendScrollLeft(NextPosition(x, cw));
         nextColumnSent = true;
       }
-      if (pipeline.TakeDraw() == dom::S_OK)
-        gfx::BitBlt(page, x, y, r - x, b - y, render0, kRenderOffset, kRenderOffset);
+      // The next rows: one without its render until the element has shown it takes positions
+      // as asked, else as many as may be on their way.
+      std::int32_t last = rows.empty() ? y : *rows.back().predicted;
+      while (last > area.top && (rows.empty() || (predictable && rows.size() < kRowsInFlight))) {
+        const std::int32_t next = NextPosition(last, ch);
+        last = std::max(next, 0);
+        sendRow(next, last, predictable);
+      }
+      if (!drawn && pipeline.TakeDraw() == dom::S_OK) copy(x, y, r, b);
       if (lastRow) break;
       b = y;
     }
-    if (x <= 0) break;
+    dropRows();
+    if (x <= area.left) break;
     r = x;
     if (!nextColumnSent) pipeline.SendScrollLeft(NextPosition(x, cw));
   }
+  // A part ends where it began; the page is left at its top-left corner, as a whole capture
+  // leaves it.
+  if (whole) return;
+  pipeline.SendScrollLeft(0);
+  pipeline.SendScrollTop(0);
+  pipeline.TakePosition();
+  pipeline.TakePosition();
 }
 
 }  // namespace
@@ -150,17 +303,15 @@ TPoint GetPageSize(dom::Browser& Browser) {
   return size;
 }
 
-gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor) {
+gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
+                              const std::optional<CropRect>& Need) {
   const TPoint size = GetPageSize(Browser);
-  return CapturePage(Browser, {Scaled(size.X, Factor), Scaled(size.Y, Factor)});
+  return CapturePage(Browser, {Scaled(size.X, Factor), Scaled(size.Y, Factor)}, Need);
 }
 
-gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size) {
-  const auto white = [&] {
-    gfx::Bitmap snapshot;
-    snapshot.SetSize(Size.X, Size.Y);
-    return snapshot;
-  };
+gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<CropRect>& Need) {
+  const Area shot = Covered(Size, AreaOf(Need));
+  const auto white = [&] { return Blank(shot); };
   // Keeps the browser window from repainting while the page is scrolled through; without a
   // hold (another holder has the lock) the capture goes on all the same.
   const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
@@ -172,20 +323,24 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size) {
 
   // Locals, so that they are freed also when an exception leaves the tiling. Work bitmap 0
   // gets its size once the viewport's is known: only its corner of the viewport's size at
-  // (2, 2) is ever drawn and read.
-  gfx::Bitmap render0;
-  gfx::Bitmap page;
+  // (2, 2) is ever drawn and read. Work bitmap 1 holds the part of the page that the
+  // snapshot's part shows: all of a page within the bounds.
   const std::int32_t width = element->scrollWidth();
-  page.SetSize(width, element->scrollHeight());
+  const TPoint pageSize{width, element->scrollHeight()};
+  const Area part = Covered(pageSize, OnPage(shot, Size, pageSize));
+  const bool whole = part == Whole(pageSize);
+  gfx::Bitmap render0;
+  gfx::Bitmap page = Blank(part);
   render->SetDocumentPrinter(u"Bitmap", render0);
   std::shared_ptr<dom::ScrollPipeline> pipeline;
   if (dom::Failed(dom::QueryInterface(element, pipeline)))
     pipeline = std::make_shared<ImmediatePipeline>(*element, *render);
-  Tile(*element, *pipeline, render0, page);
+  if (whole || !part.Empty()) Tile(*element, *pipeline, render0, page, part, whole);
   // At the factor 1.0 that the callers use, the copy would be pixel for pixel: the page's
   // bitmap is the snapshot.
-  if (page.Width() == Size.X && page.Height() == Size.Y) return page;
+  if (Whole(pageSize) == Whole(Size) && part == shot) return page;
   gfx::Bitmap snapshot = white();
-  gfx::StretchBlt(snapshot, 0, 0, Size.X, Size.Y, page, 0, 0, page.Width(), page.Height());
+  gfx::StretchBlt(snapshot, -shot.left, -shot.top, Size.X, Size.Y, page, -part.left, -part.top,
+                  Whole(pageSize).Width(), Whole(pageSize).Height());
   return snapshot;
 }

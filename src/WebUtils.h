@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "Crop.h"
 #include "dom/Browser.h"
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
@@ -17,7 +19,18 @@ struct TPoint {
 dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Element2>& Element);
 // The size of the page's scroll area.
 TPoint GetPageSize(dom::Browser& Browser);
+
+// The most a snapshot holds: a page whose scroll area fits both is captured whole, exactly as
+// it lays out. Of a larger one the snapshot holds only the part that `Need` names (in the
+// snapshot's pixels), within these bounds again; its origin (gfx::Bitmap::OriginX/Y) is that
+// part's top-left corner, and CropBitmap cuts it at the page's points, white outside the part.
+// Without a need, the part is the top-left corner.
+inline constexpr std::int32_t kMaxSnapshotSide = 16384;
+inline constexpr std::int64_t kMaxSnapshotPixels = 8192 * 8192;
+
 // A snapshot of the whole page scaled by Factor; the caller owns it.
-gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor);
+gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
+                              const std::optional<CropRect>& Need = std::nullopt);
 // A snapshot of the whole page at the given size; the caller owns it.
-gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size);
+gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size,
+                        const std::optional<CropRect>& Need = std::nullopt);

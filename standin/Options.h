@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Pages.h"
+
 namespace standin {
 
 // How an answer goes wrong, to show the client's handling of network faults.
@@ -13,6 +15,20 @@ enum class Fault {
   Attachment,  // the page, sent as a file to save
   Stall,       // never answered
   Cut,         // the connection closes halfway through the body
+  Auth,        // 401, asking for a user name and password (WWW-Authenticate)
+  Redirect,    // 302 to the address of --redirect-to
+};
+
+// A script of the page's own that goes against the program: it opens what a browser would show
+// as a window, or keeps the page's script thread to itself.
+enum class Script {
+  None,
+  Print,    // window.print()
+  Alert,    // alert(), confirm() and prompt() as the page is read; their answers are kept
+  Confirm,  // in the field "answers" of a last form "dialogs"
+  Prompt,
+  BeforeUnload,  // asks before the page is left
+  Busy,          // a script loop that never ends, begun once the page has loaded
 };
 
 struct Options {
@@ -21,15 +37,24 @@ struct Options {
   bool captcha = true;      // false: the lookup form has no captcha field and nothing checks it
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
+  int captchaDelayMs = 0;   // the captcha picture sends half its bytes, the rest this much later
   bool stall = false;       // answer pages hold a picture that never finishes loading
   std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in
                             // the place the fixed band expects it
   bool printPosts = false;  // every form posted is printed on stdout, as it arrived
-  Fault answerFault = Fault::None;  // how the answer to a submission fails
-  Fault lookupFault = Fault::None;  // how the lookup page fails
-  std::string formTarget;           // the lookup form's target (as "_blank"); empty: none
-  bool wrongCaptchaForm = false;    // a wrong captcha code is answered with the lookup form again
+  Fault answerFault = Fault::None;     // how the answer to a submission fails
+  Fault lookupFault = Fault::None;     // how the lookup page fails
+  std::string formTarget;              // the lookup form's target (as "_blank"); empty: none
+  int pageWidth = 0;                   // every page laid out this wide (CSS px); 0: as usual
+  int pageHeight = 0;                  // and this high
+  Motion motion = Motion::None;        // how the lookup page moves while it is scrolled
+  Script answerScript = Script::None;  // added to every answer page
+  Script lookupScript = Script::None;  // added to the lookup page
+  std::string redirectTo = "file:///etc/hostname";  // where the redirect fault sends the client
+  bool faultsOnce = false;  // the faults and scripts above spoil only the first answer of their
+                            // kind; later ones are sound
+  bool wrongCaptchaForm = false;  // a wrong captcha code is answered with the lookup form again
 };
 
 struct ParsedOptions {

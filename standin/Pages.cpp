@@ -214,4 +214,42 @@ std::string NotFoundPage(std::string_view path, std::string_view prefix) {
          LookupAddress(prefix) + "\">Pagina de căutare</a></p>\n</body>\n</html>\n";
 }
 
+std::string Resized(std::string html, int width, int height) {
+  std::string rule;
+  if (width > 0) rule += "width:" + std::to_string(width) + "px;";
+  if (height > 0) rule += "height:" + std::to_string(height) + "px;";
+  if (rule.empty()) return html;
+  const std::size_t head = html.find("</head>");
+  if (head != std::string::npos) html.insert(head, "<style>#page{" + rule + "}</style>\n");
+  return html;
+}
+
+std::string Moving(std::string html, Motion motion) {
+  if (motion == Motion::None) return html;
+  const std::size_t body = html.find("<body>\n");
+  const std::size_t end = html.rfind("</body>");
+  if (body == std::string::npos || end == std::string::npos) return html;
+  // Scroll events wait for the next frame, and timers of a page that is not on screen wait for
+  // the next second; a chain of messages runs between any two calls of the program's, so the
+  // page moves while it is being scrolled through. The chain ends with the last move.
+  html.insert(end,
+              "<script>(function () {\n"
+              "  var grown = 0, limit = " +
+                  std::string(motion == Motion::Once ? "1" : "100") +
+                  ", x = scrollX, y = scrollY;\n"
+                  "  var block = document.getElementById('grow'), channel = new MessageChannel();\n"
+                  "  channel.port1.onmessage = function () {\n"
+                  "    if (scrollX !== x || scrollY !== y) {\n"
+                  "      x = scrollX;\n"
+                  "      y = scrollY;\n"
+                  "      block.style.height = 20 * ++grown + 'px';\n"
+                  "    }\n"
+                  "    if (grown < limit) channel.port2.postMessage(0);\n"
+                  "  };\n"
+                  "  channel.port2.postMessage(0);\n"
+                  "})();</script>\n");
+  html.insert(body + 7, "<div id=\"grow\" style=\"height:0\"></div>\n");
+  return html;
+}
+
 }  // namespace standin

@@ -55,4 +55,16 @@ std::string UnknownCompanyPage(std::string_view enteredCode, bool stall,
 
 std::string NotFoundPage(std::string_view path, std::string_view prefix = {});
 
+// A page of this site laid out over width x height CSS pixels instead of 900 x 1100 (0 keeps
+// that side): everything stays in its place, and the rest is white.
+std::string Resized(std::string html, int width, int height);
+
+// How a page moves its content while it is scrolled through.
+enum class Motion {
+  None,
+  Once,    // a block above everything grows by 20 px once the page is first scrolled
+  Always,  // and again by 20 px at each of the next 99 scroll positions it sees
+};
+std::string Moving(std::string html, Motion motion);
+
 }  // namespace standin

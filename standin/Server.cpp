@@ -101,6 +101,43 @@ void OnDelayedFinished(SoupServerMessage*, gpointer data) {
   static_cast<Delayed*>(data)->finished = true;
 }
 
+// The rest of a body sent in two parts.
+struct Rest {
+  Delayed delayed;
+  std::string bytes;
+};
+
+gboolean OnRestDue(gpointer data) {
+  std::unique_ptr<Rest> rest(static_cast<Rest*>(data));
+  SoupServerMessage* const message = rest->delayed.message.get();
+  g_signal_handler_disconnect(message, rest->delayed.finishedHandler);
+  if (rest->delayed.finished) return G_SOURCE_REMOVE;
+  SoupMessageBody* const body = soup_server_message_get_response_body(message);
+  soup_message_body_append(body, SOUP_MEMORY_COPY, rest->bytes.data(), rest->bytes.size());
+  soup_message_body_complete(body);
+  soup_server_message_unpause(message);
+  return G_SOURCE_REMOVE;
+}
+
+// The head and the first half of the body now, the rest after `afterMs`: a picture that the
+// browser has begun to receive and can already draw in part.
+void SendInTwoParts(SoupServerMessage* message, const Response& response, int afterMs) {
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const auto& [name, value] : response.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  soup_message_headers_set_content_type(headers, response.contentType.c_str(), nullptr);
+  soup_message_headers_set_content_length(headers, response.body.size());
+  soup_server_message_set_status(message, response.status, nullptr);
+  const std::size_t half = response.body.size() / 2;
+  soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY,
+                           response.body.data(), half);
+  auto* rest =
+      new Rest{{own::GObjectPtr<SoupServerMessage>::Ref(message)}, response.body.substr(half)};
+  rest->delayed.finishedHandler =
+      g_signal_connect(message, "finished", G_CALLBACK(OnDelayedFinished), &rest->delayed);
+  g_timeout_add(static_cast<guint>(afterMs), OnRestDue, rest);
+}
+
 gboolean OnDelayElapsed(gpointer data) {
   std::unique_ptr<Delayed> delayed(static_cast<Delayed*>(data));
   g_signal_handler_disconnect(delayed->message.get(), delayed->finishedHandler);
@@ -128,6 +165,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
     return;
   }
   if (response.cut) return CutShort(message, response);
+  if (response.restAfterMs > 0) return SendInTwoParts(message, response, response.restAfterMs);
   WriteResponse(message, response);
   if (state->delayMs > 0) Delay(message, state->delayMs);
 }

@@ -8,6 +8,7 @@
 #include "Companies.h"
 #include "FiscalCode.h"
 #include "Pages.h"
+#include "Scripts.h"
 
 namespace standin {
 namespace {
@@ -41,8 +42,8 @@ Response Html(std::string body, int status = 200) {
   return response;
 }
 
-// The answer as the fault makes it.
-Response WithFault(Response response, Fault fault) {
+// The answer as the fault makes it; a redirect goes to `redirectTo`.
+Response WithFault(Response response, Fault fault, const std::string& redirectTo) {
   switch (fault) {
     case Fault::None:
       break;
@@ -59,6 +60,16 @@ Response WithFault(Response response, Fault fault) {
       break;
     case Fault::Cut:
       response.cut = true;
+      break;
+    case Fault::Auth:
+      response.status = 401;
+      response.headers.emplace_back("WWW-Authenticate", "Basic realm=\"Portalul fiscal\"");
+      response.body = "<!DOCTYPE html><html><body><p>Autentificare necesara.</p></body></html>";
+      break;
+    case Fault::Redirect:
+      response.status = 302;
+      response.headers.emplace_back("Location", redirectTo);
+      response.body.clear();
       break;
   }
   return response;
@@ -124,15 +135,25 @@ Response Site::Lookup(const Request& request, const std::string& notice) {
   Response response;
   const std::string id = EnsureSession(request, response);
   // The moved layout also names the session in the picture's address, as some sites do.
-  Response page = Html(LookupPage({.searchForm = !options_.oneForm,
-                                   .captcha = options_.captcha,
-                                   .moved = options_.moved,
-                                   .prefix = options_.prefix,
-                                   .session = options_.moved ? id : std::string(),
-                                   .formTarget = options_.formTarget,
-                                   .notice = notice}));
+  Response page = Html(Moving(Resized(LookupPage({.searchForm = !options_.oneForm,
+                                                  .captcha = options_.captcha,
+                                                  .moved = options_.moved,
+                                                  .prefix = options_.prefix,
+                                                  .session = options_.moved ? id : std::string(),
+                                                  .formTarget = options_.formTarget,
+                                                  .notice = notice}),
+                                      options_.pageWidth, options_.pageHeight),
+                              options_.motion));
   page.headers = std::move(response.headers);
-  return WithFault(std::move(page), options_.lookupFault);
+  if (!Spoiled(true)) return page;
+  page.body = WithScript(std::move(page.body), options_.lookupScript);
+  return WithFault(std::move(page), options_.lookupFault, options_.redirectTo);
+}
+
+bool Site::Spoiled(bool lookup) {
+  int& served = lookup ? lookupsServed_ : answersServed_;
+  if (served < 2) ++served;
+  return !options_.faultsOnce || served == 1;
 }
 
 Response Site::Captcha(const Request& request) {
@@ -142,12 +163,17 @@ Response Site::Captcha(const Request& request) {
   response.contentType = "image/jpeg";
   response.body = CaptchaJpeg(code);
   response.headers.emplace_back("Cache-Control", "no-store");
+  response.restAfterMs = options_.captchaDelayMs;
   sessions_.SetCode(id, std::move(code));
   return response;
 }
 
 Response Site::Result(const Request& request) {
-  return WithFault(AnswerPage(request), options_.answerFault);
+  Response answer = AnswerPage(request);
+  answer.body = Resized(std::move(answer.body), options_.pageWidth, options_.pageHeight);
+  if (!Spoiled(false)) return answer;
+  answer.body = WithScript(std::move(answer.body), options_.answerScript);
+  return WithFault(std::move(answer), options_.answerFault, options_.redirectTo);
 }
 
 Response Site::AnswerPage(const Request& request) {

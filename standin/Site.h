@@ -28,8 +28,9 @@ struct Response {
   std::string contentType;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
-  bool stall = false;  // never answer
-  bool cut = false;    // close the connection halfway through the body
+  bool stall = false;   // never answer
+  bool cut = false;     // close the connection halfway through the body
+  int restAfterMs = 0;  // > 0: send half the body, the rest this much later
 };
 
 class Site {
@@ -49,8 +50,13 @@ class Site {
   Response Result(const Request& request);
   Response AnswerPage(const Request& request);
 
+  // Counts an answer of its kind; whether the options' fault and script apply to it (always,
+  // or only to the first of its kind).
+  bool Spoiled(bool lookup);
+
   Options options_;
   Sessions sessions_;
+  int lookupsServed_ = 0, answersServed_ = 0;
   std::mt19937_64 random_;
 };
 

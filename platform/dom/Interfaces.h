@@ -52,6 +52,8 @@ struct PageContent {
   static constexpr std::size_t kMaxPiece = 4096;
   static constexpr std::size_t kMaxText = 65536;
 };
+// Whether pictures are still coming: see Document::ImageStateByFileName.
+enum class ImageState { None, Loading, Decoded };
 
 class Document : public virtual Object {
  public:
@@ -66,6 +68,13 @@ class Document : public virtual Object {
   virtual std::optional<Box> ImageBoxByFileName(const std::u16string& fileName) {
     (void)fileName;
     return std::nullopt;
+  }
+  // Of the images whose address names `fileName` (matched as above, laid out or not): Loading
+  // while one is neither decoded (complete, with its natural size known) nor broken (complete
+  // without one); otherwise Decoded when one is decoded, None when none is.
+  virtual ImageState ImageStateByFileName(const std::u16string& fileName) {
+    (void)fileName;
+    return ImageState::None;
   }
   // What the page shows as text.
   virtual PageContent Content() = 0;

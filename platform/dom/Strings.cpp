@@ -1,6 +1,7 @@
 #include "dom/Strings.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace dom {
 namespace {
@@ -96,6 +97,19 @@ std::string ToAnsi(const std::u16string& text) {
     AppendUtf8(out, cp);
   }
   return out;
+}
+
+std::string Seconds(std::chrono::milliseconds limit) {
+  char text[48];
+  const long long ms = limit.count();
+  if (ms == 1000) return "1 second";
+  if (ms % 1000 == 0)
+    std::snprintf(text, sizeof text, "%lld seconds", ms / 1000);
+  else if (ms % 100 == 0)
+    std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+  else
+    std::snprintf(text, sizeof text, "%.3g seconds", ms / 1000.0);
+  return text;
 }
 
 }  // namespace dom

@@ -28,9 +28,10 @@ SurfacePtr NewWhiteSurface(int width, int height) {
   return surface;
 }
 
-// Fills only the rectangle: a bare paint with SOURCE would wipe the rest.
+// Fills only the rectangle: a bare paint with SOURCE would wipe the rest. With `over`, what
+// lies outside src leaves the destination as it was instead of clearing it.
 void CopyRect(cairo_surface_t* dst, double dx, double dy, double w, double h, cairo_surface_t* src,
-              double sx, double sy, double scaleX = 1, double scaleY = 1) {
+              double sx, double sy, double scaleX = 1, double scaleY = 1, bool over = false) {
   const ContextPtr context(cairo_create(dst));
   cairo_t* const cr = context.get();
   cairo_rectangle(cr, dx, dy, w, h);
@@ -39,7 +40,7 @@ void CopyRect(cairo_surface_t* dst, double dx, double dy, double w, double h, ca
   cairo_scale(cr, scaleX, scaleY);
   cairo_set_source_surface(cr, src, -sx, -sy);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_operator(cr, over ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
 }
 
@@ -63,6 +64,8 @@ Bitmap::~Bitmap() = default;
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
+      originX_(std::exchange(other.originX_, 0)),
+      originY_(std::exchange(other.originY_, 0)),
       format_(other.format_),
       surface_(std::move(other.surface_)) {}
 
@@ -70,6 +73,8 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
+    originX_ = std::exchange(other.originX_, 0);
+    originY_ = std::exchange(other.originY_, 0);
     format_ = other.format_;
     surface_ = std::move(other.surface_);
   }
@@ -154,7 +159,9 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
   if (sw == dw && sh == dh) return BitBlt(dst, dx, dy, dw, dh, src, sx, sy);
   FillRect(dst.Surface(), dx, dy, dw, dh, kWhite);
   if (!src.Surface() || sw <= 0 || sh <= 0) return;
-  CopyRect(dst.Surface(), dx, dy, dw, dh, src.Surface(), sx, sy, double(dw) / sw, double(dh) / sh);
+  // The source is opaque, so painting it over the white keeps white only outside it.
+  CopyRect(dst.Surface(), dx, dy, dw, dh, src.Surface(), sx, sy, double(dw) / sw, double(dh) / sh,
+           true);
 }
 
 }  // namespace gfx

@@ -47,6 +47,17 @@ class Bitmap {
   PixelFormat Format() const { return format_; }
   void SetFormat(PixelFormat format) { format_ = format; }
 
+  // The point of a larger picture that pixel (0, 0) shows, for a bitmap that holds only part of
+  // it (a snapshot of a page too large to hold whole); (0, 0) otherwise. Pixel access and the
+  // block copies below work in the bitmap's own pixels; a cut that names points of the larger
+  // picture subtracts the origin.
+  int OriginX() const { return originX_; }
+  int OriginY() const { return originY_; }
+  void SetOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
+  }
+
   // Outside the picture, reads give white and writes are dropped.
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
@@ -58,6 +69,8 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
+  int originX_ = 0;
+  int originY_ = 0;
   PixelFormat format_ = PixelFormat::Device;
   SurfacePtr surface_;
 };
@@ -71,7 +84,8 @@ Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t strid
 // src the copy is white; whatever falls outside dst is dropped.
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy);
 
-// Scales the source rectangle onto the destination rectangle.
+// Scales the source rectangle onto the destination rectangle. Where the source rectangle
+// reaches outside src the copy is white; whatever falls outside dst is dropped.
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh);
 

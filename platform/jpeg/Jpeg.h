@@ -21,7 +21,11 @@ struct Picture {
   std::vector<std::uint8_t> rgb;
 };
 
-// Decodes the whole picture from memory; throws jpeg::Error with the decoder's message.
+// Decodes the whole picture from memory; throws jpeg::Error with the decoder's message. A
+// picture of more than kMaxDecodedPixels, or with a side above kMaxDecodedSide, is refused from
+// its header, before any memory is taken for its pixels.
+inline constexpr int kMaxDecodedSide = 4096;
+inline constexpr long long kMaxDecodedPixels = 4096 * 1024;
 Picture Decode(const std::string& bytes);
 
 // Encodes at the given quality (1-100).

@@ -10,11 +10,6 @@
 namespace jpeg {
 namespace {
 
-// The captcha is a few hundred pixels; anything this large is a hostile or broken header, and
-// honouring it would allocate gigabytes before the data turns out to be missing.
-constexpr int kMaxSide = 30000;
-constexpr long long kMaxPixels = 100'000'000;
-
 using Handle = own::Handle<void, tjDestroy>;
 
 [[noreturn]] void Fail(const std::string& reason) {
@@ -45,7 +40,10 @@ Picture Decode(const std::string& bytes) {
     FailWith(handle.get());
   // A stream of tables alone (as in Motion JPEG) passes the header check with a size of zero.
   if (width <= 0 || height <= 0) Fail("the data holds no picture.");
-  if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)
+  // The captcha is a few hundred pixels; a header that declares more is hostile or broken, and
+  // honouring it would take hundreds of megabytes before the data turns out to be missing.
+  if (width > kMaxDecodedSide || height > kMaxDecodedSide ||
+      static_cast<long long>(width) * height > kMaxDecodedPixels)
     Fail("its size of " + std::to_string(width) + " x " + std::to_string(height) +
          " pixels is not plausible.");
 

@@ -2,7 +2,9 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <gtkmm/icontheme.h>
 #include <gtkmm/main.h>
+#include <gtkmm/window.h>
 
 #include <deque>
 #include <stdexcept>
@@ -49,6 +51,12 @@ void InitToolkit() {
 }
 
 void SetApplicationId(const std::string& id) { g_set_prgname(id.c_str()); }
+
+void SetDefaultIcon(const std::string& name, const std::string& themesBeside) {
+  const Glib::RefPtr<Gtk::IconTheme> theme = Gtk::IconTheme::get_default();
+  if (!theme->has_icon(name) && !themesBeside.empty()) theme->append_search_path(themesBeside);
+  Gtk::Window::set_default_icon_name(name);
+}
 
 void SetTitle(const std::string& title) {
   // GLib takes the application name only once per process.

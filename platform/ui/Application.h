@@ -16,6 +16,11 @@ void InitToolkit();
 // the desktop entry's name without ".desktop". Set it before InitToolkit.
 void SetApplicationId(const std::string& id);
 
+// Every window's icon, the desktop's icon of that name (the application id); where the icon
+// theme has none, as when the program runs from its build tree, the icon themes under
+// `themesBeside` are searched too.
+void SetDefaultIcon(const std::string& name, const std::string& themesBeside);
+
 void SetTitle(const std::string& title);
 const std::string& Title();
 

@@ -1,6 +1,9 @@
 #include "ui/MessageBox.h"
 
 #include <glibmm/markup.h>
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
 
@@ -14,6 +17,24 @@ std::function<void(const MessageRecord&)>& Hook() {
   return hook;
 }
 
+Gtk::Window*& Owner() {
+  static Gtk::Window* owner = nullptr;
+  return owner;
+}
+
+// The dialog of the toolkit's own version sets no picture of its own (that was deprecated), so
+// the error icon goes beside the text where that picture stood.
+void AddErrorIcon(Gtk::MessageDialog& dialog) {
+  auto* row = dynamic_cast<Gtk::Box*>(dialog.get_message_area()->get_parent());
+  if (!row) return;
+  auto* icon = Gtk::manage(new Gtk::Image());
+  icon->set_from_icon_name("dialog-error", Gtk::ICON_SIZE_DIALOG);
+  icon->set_valign(Gtk::ALIGN_START);
+  row->pack_start(*icon, Gtk::PACK_SHRINK);
+  row->reorder_child(*icon, 0);
+  icon->show();
+}
+
 // Wider than any line the program writes; only a longer one breaks, as a classic message
 // box breaks lines that would leave the screen.
 constexpr int kLineChars = 120;
@@ -23,6 +44,8 @@ sigc::signal<void(const std::string&)>& SignalErrorShown() {
   static sigc::signal<void(const std::string&)> shown;
   return shown;
 }
+
+void SetMessageOwner(Gtk::Window* owner) { Owner() = owner; }
 
 void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = std::move(hook); }
 
@@ -38,7 +61,14 @@ void ShowMessage(const std::string& text, Icon icon) {
                             Gtk::BUTTONS_OK, true);
   for (Gtk::Widget* child : dialog.get_message_area()->get_children())
     if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_max_width_chars(kLineChars);
+  if (icon == Icon::Error) AddErrorIcon(dialog);
   dialog.set_title(Title());
+  if (Gtk::Window* owner = Owner()) {
+    // The desktop learns of the owner only from a window that exists on the display, also
+    // when the box comes up before the owner was first shown.
+    gtk_widget_realize(GTK_WIDGET(owner->gobj()));
+    dialog.set_transient_for(*owner);
+  }
   dialog.set_position(Gtk::WIN_POS_CENTER);
   const CloseListener closed([&dialog] { dialog.response(Gtk::RESPONSE_CLOSE); });
   dialog.run();

@@ -6,12 +6,21 @@
 #include <functional>
 #include <string>
 
+namespace Gtk {
+class Window;
+}
+
 namespace ui {
 
 enum class Icon { None, Error };
 
 // Blocks in a nested loop until the user presses OK; timers and deferred work keep running.
+// An error box shows the toolkit's error icon; a plain message shows none.
 void ShowMessage(const std::string& text, Icon icon = Icon::None);
+
+// The window that message boxes stand over (transient for it, so that the desktop keeps them
+// above it and groups them with it); none when null.
+void SetMessageOwner(Gtk::Window* owner);
 
 struct MessageRecord {
   std::string caption;

@@ -16,6 +16,8 @@ class Panel : public Gtk::EventBox {
  public:
   Panel(int width, int height, const std::string& caption = "");
   Layout& Children() { return layout_; }
+  // The caption's label; null for a panel without one.
+  Gtk::Label* Caption() { return caption_.get(); }
 
  private:
   Layout layout_;

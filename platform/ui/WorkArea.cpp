@@ -21,7 +21,7 @@ bool MayPlaceWindows(GdkDisplay* display) {
 
 }  // namespace
 
-int FitClientHeight(Gtk::Window& window, int wanted) {
+int FitClientHeight(Gtk::Window& window, int wanted, std::optional<Position>* movedFrom) {
   GdkWindow* gdkWindow = window.get_window() ? window.get_window()->gobj() : nullptr;
   if (!gdkWindow) return wanted;
   GdkDisplay* display = gdk_window_get_display(gdkWindow);
@@ -48,7 +48,10 @@ int FitClientHeight(Gtk::Window& window, int wanted) {
     // Left as far as the window juts out on the right, up as far as the grown window needs.
     const int left = std::max(area.x, std::min(frame.x, area.x + area.width - frame.width));
     const int raised = std::max(area.y, std::min(top, bottom - (above + wanted + below)));
-    if (left != frame.x || raised != top) window.move(left, raised);
+    if (left != frame.x || raised != top) {
+      if (movedFrom) *movedFrom = Position{frame.x, frame.y};
+      window.move(left, raised);
+    }
     top = raised;
   }
   // Where the position is the compositor's, the window can at best start at the area's top.

@@ -1,6 +1,10 @@
 #include "webkit/BrowserCore.h"
 
 #include <sstream>
+#include <utility>
+
+#include "dom/Strings.h"
+#include "own/Handle.h"
 
 namespace webkit {
 namespace {
@@ -17,6 +21,42 @@ std::string Shown(const std::string& uri) {
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The pages the program opens are on the web.
+bool Loadable(const std::string& uri) {
+  // Lower case and interned, never to be freed.
+  const char* scheme = g_uri_peek_scheme(uri.c_str());
+  return scheme && (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
+}
+
+// The ports that browsers keep for other services and never connect to (the Fetch standard's
+// list, which the engine follows).
+bool BlockedPort(int port) {
+  static constexpr int kBlocked[] = {
+      1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,
+      42,   43,   53,   69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,
+      111,  113,  115,  117,  119,  123,  135,  137,  139,  143,  161,  179,  389,  427,
+      465,  512,  513,  514,  515,  526,  530,  531,  532,  540,  548,  554,  556,  563,
+      587,  601,  636,  989,  990,  993,  995,  1719, 1720, 1723, 2049, 3659, 4045, 4190,
+      5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080};
+  for (const int blocked : kBlocked)
+    if (port == blocked) return true;
+  return false;
+}
+
+// Why the engine would not fetch `uri` at all.
+std::string RefusedAddress(const std::string& uri) {
+  const own::Handle<GUri, g_uri_unref> parsed(g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr));
+  const int port = parsed ? g_uri_get_port(parsed.get()) : -1;
+  if (port > 0 && BlockedPort(port))
+    return "the browser does not connect to port " + std::to_string(port) +
+           ", which is kept for other services";
+  return "the browser does not fetch that address";
+}
+
+std::string SentOnTo(const std::string& uri) {
+  return "it was sent on to " + Shown(uri) + ", an address the program does not open";
+}
+
 bool IsAttachment(WebKitURIResponse* response) {
   SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
   char* disposition = nullptr;
@@ -30,6 +70,10 @@ bool IsAttachment(WebKitURIResponse* response) {
 std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
   const guint status = webkit_uri_response_get_status_code(response);
+  // A page of the server's that says the user must sign in is no page to submit or show
+  // (where it asks for credentials, the request for them ends the load before).
+  if (status == 401) return "the server asks for a user name and password (HTTP 401)";
+  if (status == 407) return "the proxy asks for a user name and password (HTTP 407)";
   if (status == 204 || status == 205)
     return "the server sent no content (HTTP " + std::to_string(status) + ")";
   if (IsAttachment(response)) return "the server sent a file to download, which is not saved";
@@ -41,64 +85,116 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
 
 }  // namespace
 
-void BrowserCore::BeginNavigation() {
-  everStarted = true;
-  pending = true;
-  awaitingStart = true;
-  stopping = false;
-  causeKnown = false;
-  ++serial;
+Navigation BrowserCore::BeginNavigation() {
+  ++serial_;
+  return std::exchange(navigation_, Navigation::Requested);
+}
+
+void BrowserCore::TakeBack(Navigation before) {
+  switch (before) {
+    case Navigation::Requested:
+      navigation_ = Navigation::Requested;
+      break;
+    case Navigation::Loading:
+    case Navigation::Refused:
+      navigation_ = Navigation::Loading;
+      break;
+    default:
+      navigation_ = Navigation::Ended;
+      break;
+  }
+}
+
+void BrowserCore::StopNavigation() {
+  navigation_ = CauseKnown() ? Navigation::Failed : Navigation::Stopped;
+}
+
+bool BrowserCore::Pending() const {
+  return navigation_ == Navigation::Requested || navigation_ == Navigation::Loading ||
+         navigation_ == Navigation::Refused;
+}
+
+bool BrowserCore::CauseKnown() const {
+  return navigation_ == Navigation::Refused || navigation_ == Navigation::Failed;
 }
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
-  if (causeKnown) return;
-  FailWith("The page " + Shown(uri) + " did not load: " + cause + ".");
+  if (CauseKnown()) return;
+  Record("The page " + Shown(uri) + " did not load: " + cause + ".");
 }
 
-void BrowserCore::FailWith(const std::string& message) {
-  causeKnown = true;
-  failure = {ui::NewFault(), ++serial, message};
+void BrowserCore::FailNow(const std::string& message) {
+  Record(message);
+  if (navigation_ != Navigation::Requested) navigation_ = Navigation::Failed;
+}
+
+void BrowserCore::Record(const std::string& message) {
+  failure_ = {ui::NewFault(), ++serial_, message};
+  switch (navigation_) {
+    case Navigation::Requested:  // the engine's events of the navigation are still to come
+      break;
+    case Navigation::Loading:
+    case Navigation::Refused:
+      navigation_ = Navigation::Refused;
+      break;
+    default:
+      navigation_ = Navigation::Failed;
+      break;
+  }
+}
+
+void BrowserCore::ForgetDocument() {
+  token_.clear();
+  kind_.clear();
+  docState_ = dom::kLoading;
 }
 
 int BrowserCore::ReadyState() const {
-  if (!everStarted) return dom::kUninitialized;
-  if (pending) return dom::kLoading;
+  if (navigation_ == Navigation::None) return dom::kUninitialized;
+  if (Pending()) return dom::kLoading;
   // The load failed before any document came, or the renderer stopped and took it along.
-  if (!hasDocument) return dom::kUninitialized;
+  if (held_ == Held::None) return dom::kUninitialized;
   // The load ends after the document's load event, so it is complete then even when its
   // reports stopped short (a page the server sandboxes runs no scripts, ours included).
-  if (loadFinished) return dom::kComplete;
+  if (held_ == Held::Loaded) return dom::kComplete;
   // A committed document that runs no scripts can only be judged by its load.
-  if (token.empty()) return dom::kLoading;
-  if (docState == dom::kComplete) return dom::kInteractive;
-  return docState;
+  if (token_.empty()) return dom::kLoading;
+  if (docState_ == dom::kComplete) return dom::kInteractive;
+  return docState_;
 }
 
 void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED:
-      everStarted = true;
-      pending = true;
-      awaitingStart = false;
-      causeKnown = false;
+      navigation_ = Navigation::Loading;
       break;
     case WEBKIT_LOAD_COMMITTED:
-      pending = false;
-      hasDocument = true;
-      stopped = {};
-      loadFinished = false;
-      token.clear();
-      kind.clear();
-      docState = dom::kLoading;
+      // While the program's navigation has not begun, what commits is an earlier load's.
+      if (navigation_ == Navigation::Loading) navigation_ = Navigation::Ended;
+      if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
+      held_ = Held::Loading;
+      stopped_ = {};
+      ForgetDocument();
+      // An address the engine will not fetch (a port it keeps for other services) brings an
+      // empty page in its place, with no failure reported: that is no page of the site.
+      if (Text(webkit_web_view_get_uri(view.get())) == "about:blank" && Loadable(requested_)) {
+        held_ = Held::None;
+        Fail(requested_, RefusedAddress(requested_));
+      }
       break;
     case WEBKIT_LOAD_FINISHED:
-      if (awaitingStart) break;  // an earlier load, ended by the program's new navigation
-      if (pending) {
-        // Ended with neither a document nor a reported failure.
-        pending = false;
-        Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
-      } else {
-        loadFinished = true;
+      switch (navigation_) {
+        case Navigation::Requested:  // an earlier load, ended by the program's new navigation
+          break;
+        case Navigation::Loading:
+        case Navigation::Refused:
+          // Ended with neither a document nor, unless Refused, a reported failure.
+          navigation_ = navigation_ == Navigation::Refused ? Navigation::Failed : Navigation::Ended;
+          Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
+          break;
+        default:
+          if (held_ == Held::Loading) held_ = Held::Loaded;
+          break;
       }
       break;
     default:
@@ -107,21 +203,31 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
 }
 
 void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
-  if (awaitingStart) return;  // an earlier load, ended by the program's new navigation
+  // An earlier load, ended by the program's new navigation.
+  if (navigation_ == Navigation::Requested) return;
   // The document held before, if any, is still the one shown.
-  pending = false;
+  if (navigation_ == Navigation::Loading) navigation_ = Navigation::Ended;
+  if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
   const bool cancelled =
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-  if (cancelled && stopping) return;
+  if (cancelled && navigation_ == Navigation::Stopped) return;
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)) {
+    // Said also of an address that is not on the web at all (about:, data:), after an empty
+    // page took the load's place.
+    held_ = Held::None;
+    ForgetDocument();
+    const std::string failing = Text(uri);
+    if (Loadable(failing)) return Fail(failing, RefusedAddress(failing));
+    return Fail(requested_.empty() ? failing : requested_, SentOnTo(failing));
+  }
   Fail(Text(uri), cancelled ? "its load was stopped" : Text(error->message));
 }
 
 bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     // No new windows; a navigation of the program that goes there brings this view nothing.
-    if (awaitingStart) {
-      awaitingStart = false;
-      pending = false;
+    if (navigation_ == Navigation::Requested) {
+      navigation_ = Navigation::Ended;
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       Fail(Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
@@ -130,6 +236,8 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
     webkit_policy_decision_ignore(decision);
     return true;
   }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+    return OnNavigationPolicy(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return false;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   // Frames and subresources keep the engine's rules; a download there is cancelled as it starts.
@@ -142,51 +250,98 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
   return true;
 }
 
+bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(decision);
+  const std::string uri =
+      Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  const bool redirect = webkit_navigation_action_is_redirect(action);
+  const bool requested = navigation_ == Navigation::Requested;
+  if (requested) requested_ = uri;
+  // Only the program's own navigations and their redirects: a frame of the page may go where
+  // it likes, as in any browser.
+  if (!(requested || (redirect && Pending())) || Loadable(uri)) return false;
+  // Ignored before it began, the program's navigation brings no events of its own.
+  if (requested) navigation_ = Navigation::Ended;
+  Fail(redirect ? requested_ : uri,
+       redirect ? SentOnTo(uri) : "it is an address the program does not open");
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  return true;
+}
+
+bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
+  // The load ends cancelled; this is its cause.
+  Fail(requested_.empty() ? Text(webkit_web_view_get_uri(view.get())) : requested_,
+       webkit_authentication_request_is_for_proxy(request)
+           ? "the proxy asks for a user name and password (HTTP 407)"
+           : "the server asks for a user name and password (HTTP 401)");
+  webkit_authentication_request_cancel(request);
+  return true;
+}
+
+void BrowserCore::EndUnresponsivePage() {
+  if (stopped_) return;
+  ending_ = {ui::NewFault(), ++serial_,
+             "The page stopped answering: a call into it took longer than " +
+                 dom::Seconds(bridge.Limit()) + ", so it was ended."};
+  // The engine tells of the end before this returns; should it not, the page is gone all the
+  // same, and its late word changes nothing.
+  webkit_web_view_terminate_web_process(view.get());
+  if (!stopped_) OnTerminated(WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
+}
+
 void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
-  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
-                    : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
+  if (ending_ && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    stopped_ = ending_;
+  } else {
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
+                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
                                                                        : "it crashed or was killed";
-  stopped = {ui::NewFault(), ++serial, std::string("The page's renderer stopped: ") + why + "."};
-  failure = stopped;
-  pending = false;
-  awaitingStart = false;
-  hasDocument = false;
-  loadFinished = false;
-  token.clear();
-  kind.clear();
-  docState = dom::kLoading;
+    stopped_ = {ui::NewFault(), ++serial_,
+                std::string("The page's renderer stopped: ") + why + "."};
+  }
+  ending_ = {};
+  failure_ = stopped_;
+  if (navigation_ == Navigation::Requested || navigation_ == Navigation::Loading)
+    navigation_ = Navigation::Ended;
+  if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
+  held_ = Held::None;
+  ForgetDocument();
 }
 
 void BrowserCore::OnStateMessage(const std::string& message) {
   // Reports of the old document that arrive after a navigation began must not count.
-  if (pending) return;
+  if (Pending()) return;
   std::istringstream in(message);
   std::string messageToken, state, messageKind;
   in >> messageToken >> state >> messageKind;
   if (messageToken.empty()) return;
-  if (messageToken != token) {
-    token = messageToken;
-    kind = messageKind;
+  if (messageToken != token_) {
+    token_ = messageToken;
+    kind_ = messageKind;
   }
-  docState = state == "complete"      ? dom::kComplete
-             : state == "interactive" ? dom::kInteractive
-                                      : dom::kLoading;
+  docState_ = state == "complete"      ? dom::kComplete
+              : state == "interactive" ? dom::kInteractive
+                                       : dom::kLoading;
 }
 
 ScriptResult BrowserCore::Call(CallArgs args, const std::string& doc) {
-  if (stopped) throw PageFault(stopped);
+  if (stopped_) throw PageFault(stopped_);
   args.doc = doc;
   try {
     return bridge.Call(args);
+  } catch (const CallTimedOut&) {
+    EndUnresponsivePage();
+    throw PageFault(stopped_);
   } catch (const dom::Error&) {
     // The engine's own words for a call cut short by the renderer's end say nothing useful.
-    if (stopped) throw PageFault(stopped);
+    if (stopped_) throw PageFault(stopped_);
     throw;
   }
 }
 
 PendingCall BrowserCore::Send(CallArgs args, const std::string& doc) {
-  if (stopped) throw PageFault(stopped);
+  if (stopped_) throw PageFault(stopped_);
   args.doc = doc;
   return bridge.Send(args);
 }
@@ -194,8 +349,11 @@ PendingCall BrowserCore::Send(CallArgs args, const std::string& doc) {
 ScriptResult BrowserCore::Wait(const PendingCall& call) {
   try {
     return bridge.Wait(call);
+  } catch (const CallTimedOut&) {
+    EndUnresponsivePage();
+    throw PageFault(stopped_);
   } catch (const dom::Error&) {
-    if (stopped) throw PageFault(stopped);
+    if (stopped_) throw PageFault(stopped_);
     throw;
   }
 }

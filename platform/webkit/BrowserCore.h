@@ -22,6 +22,28 @@ class PageFault : public dom::Error, public ui::FaultTag {
       : dom::Error(dom::E_FAIL, failure.message), ui::FaultTag(failure.fault) {}
 };
 
+// Where the current navigation stands. Each value says what the engine's next events mean;
+// the transitions are BrowserCore's event methods.
+enum class Navigation {
+  None,       // nothing was asked for yet: the control holds nothing
+  Requested,  // the program started a navigation that the engine has not begun: until it does,
+              // the end of an earlier load is not this navigation's end
+  Loading,    // begun; its document has not committed
+  Refused,    // begun, and why it brings no document is recorded already; its end is to come
+  Stopped,    // the program stopped the load: its cancellation is no failure
+  Failed,     // ended without a document of its own; the first cause is recorded, later ones
+              // of the same navigation are not
+  Ended,      // none under way and no failure of it recorded: its document committed, the
+              // renderer stopped, or a refused submission was taken back
+};
+
+// The document the control holds, which outlives a navigation that failed.
+enum class Held {
+  None,     // no document committed, or its renderer stopped and took it along
+  Loading,  // committed; the engine's load of it has not ended
+  Loaded,   // committed and its load ended
+};
+
 struct BrowserCore {
   BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
       : view(view), bridge(view, limit) {}
@@ -29,42 +51,75 @@ struct BrowserCore {
   // The control's one reference to its view.
   const own::GObjectPtr<WebKitWebView> view;
   ScriptBridge bridge;
-  bool everStarted = false;
-  bool pending = false;  // a navigation is under way and its document has not committed
-  // The program started a navigation that the engine has not begun yet: until it does, the end
-  // of an earlier load is not this navigation's end.
-  bool awaitingStart = false;
-  bool stopping = false;      // the program stopped the load: its cancellation is no failure
-  bool causeKnown = false;    // the current load's failure is recorded already
-  bool hasDocument = false;   // a document committed and its renderer still runs
-  bool loadFinished = false;  // the committed document's load has ended
-  std::string token;          // the current document's token, empty before its first report
-  std::string kind;           // html or other
-  int docState = dom::kLoading;
-  std::uint64_t serial = 0;  // counts the program's navigations and the failures
-  Failure failure;           // the latest failure of a load or of the renderer
-  Failure stopped;           // while the renderer is gone: why it stopped
-
   // Opens the control's find dialog; set by whoever provides one.
   std::function<void()> showFindDialog;
 
-  // A navigation the program starts (Navigate, a form's submit).
-  void BeginNavigation();
+  // A navigation the program starts (Navigate, a form's submit); answers the state before, for
+  // TakeBack.
+  Navigation BeginNavigation();
+  // A submission begun with BeginNavigation that the page refused or that will bring this view
+  // nothing: the state is again `before` as it would be once that load's failure is recorded.
+  void TakeBack(Navigation before);
+  // The program stops the load, so that a page given up on cannot arrive later.
+  void StopNavigation();
   // Records why the current load brought no document; the first cause of a load wins.
   void Fail(const std::string& uri, const std::string& cause);
-  // The same with the whole message given.
-  void FailWith(const std::string& message);
+  // The same with the whole message given, for a failure that also ends the load at once.
+  void FailNow(const std::string& message);
+
   int ReadyState() const;
+  // The current document's token and kind (html or other); the token is empty when there is
+  // no document to hand out.
+  std::string DocumentToken() const { return held_ != Held::None ? token_ : std::string(); }
+  const std::string& DocumentKind() const { return kind_; }
+  // Counts the program's navigations and the failures.
+  std::uint64_t Serial() const { return serial_; }
+  // The latest failure of a load or of the renderer.
+  const Failure& LastFailure() const { return failure_; }
+  // While the renderer is gone: why it stopped.
+  const Failure& RendererStopped() const { return stopped_; }
+
+  // The engine's events.
   void OnLoadChanged(WebKitLoadEvent event);
   void OnLoadFailed(const char* uri, const GError* error);
   // True when the decision was taken here, false to leave it to the engine.
   bool OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  // No login window: the request is cancelled, and the load fails with the cause.
+  bool OnAuthenticate(WebKitAuthenticationRequest* request);
   void OnTerminated(WebKitWebProcessTerminationReason reason);
   void OnStateMessage(const std::string& message);
-  // Page calls; after the renderer stopped they raise PageFault.
+
+  // A page call ran out of its limit: the page's process is ended, since a script that ignores
+  // the limit would go on burning a core, and the next navigation starts a new one.
+  void EndUnresponsivePage();
+
+  // Page calls; after the renderer stopped, or once it was ended for running out of time, they
+  // raise PageFault.
   ScriptResult Call(CallArgs args, const std::string& doc);
   PendingCall Send(CallArgs args, const std::string& doc);
   ScriptResult Wait(const PendingCall& call);
+
+ private:
+  // A navigation is under way and its document has not committed.
+  bool Pending() const;
+  // The program's navigations and their redirects go to the web only; elsewhere (a file, a
+  // mail address) they are refused, and the navigation fails with the cause.
+  bool OnNavigationPolicy(WebKitNavigationPolicyDecision* decision);
+  // The load's failure is recorded, so later causes of it are not.
+  bool CauseKnown() const;
+  void Record(const std::string& message);
+  void ForgetDocument();
+
+  Navigation navigation_ = Navigation::None;
+  Held held_ = Held::None;
+  std::string token_;  // the current document's token, empty before its first report
+  std::string kind_;   // html or other
+  int docState_ = dom::kLoading;
+  std::uint64_t serial_ = 0;
+  Failure failure_;
+  Failure stopped_;
+  Failure ending_;         // the program is ending the renderer: why, until the engine says so
+  std::string requested_;  // the address of the program's latest navigation
 };
 
 }  // namespace webkit

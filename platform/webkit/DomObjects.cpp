@@ -15,7 +15,7 @@ std::u16string Wide(const ScriptResult& result) { return result.Text(); }
 
 }  // namespace
 
-ScriptResult PageObject::Call(const std::string& op, std::int32_t id, const std::u16string& s,
+ScriptResult PageObject::Call(PageOperation op, std::int32_t id, const std::u16string& s,
                               std::int32_t n) const {
   return core_->Call({op, {}, id, s, n}, doc_);
 }
@@ -29,23 +29,29 @@ bool WkDocument::Offers(dom::Iid iid) const {
   return html_ && (iid == dom::Iid::Document || iid == dom::Iid::CommandTarget);
 }
 
-std::u16string WkDocument::URL() { return Wide(Call("url")); }
+std::u16string WkDocument::URL() { return Wide(Call(PageOperation::Url)); }
 
-dom::ObjectPtr WkDocument::body() { return Wrap(Call("body").Node()); }
+dom::ObjectPtr WkDocument::body() { return Wrap(Call(PageOperation::Body).Node()); }
 
 dom::ObjectPtr WkDocument::forms() { return std::make_shared<WkFormsCollection>(core_, doc_); }
 
 std::optional<dom::Box> WkDocument::ImageBoxByFileName(const std::u16string& fileName) {
   // "left top width height", or empty when no image qualifies.
-  const std::string answer = dom::ToAnsi(Call("imageBox", 0, fileName).Text());
+  const std::string answer = dom::ToAnsi(Call(PageOperation::ImageBox, 0, fileName).Text());
   dom::Box box{};
   if (std::sscanf(answer.c_str(), "%d %d %d %d", &box.left, &box.top, &box.width, &box.height) != 4)
     return std::nullopt;
   return box;
 }
 
+dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName) {
+  const std::u16string state = Call(PageOperation::ImageState, 0, fileName).Text();
+  if (state == u"loading") return dom::ImageState::Loading;
+  return state == u"decoded" ? dom::ImageState::Decoded : dom::ImageState::None;
+}
+
 dom::PageContent WkDocument::Content() {
-  const ScriptResult result = Call("content");
+  const ScriptResult result = Call(PageOperation::Content);
   dom::PageContent content;
   content.title = result.Field("title");
   content.text = result.Text();
@@ -75,10 +81,10 @@ dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, s
   return dom::S_OK;
 }
 
-std::int32_t WkFormsCollection::length() { return Call("formsLength").Int(); }
+std::int32_t WkFormsCollection::length() { return Call(PageOperation::FormsLength).Int(); }
 
 dom::ObjectPtr WkFormsCollection::item(std::int32_t position) {
-  return Wrap(Call("formsItem", 0, {}, position).Node());
+  return Wrap(Call(PageOperation::FormsItem, 0, {}, position).Node());
 }
 
 bool WkElement::Offers(dom::Iid iid) const {
@@ -101,35 +107,34 @@ bool WkElement::Offers(dom::Iid iid) const {
   }
 }
 
-std::u16string WkElement::id() { return Wide(Call("id", ref_.id)); }
+std::u16string WkElement::id() { return Wide(Call(PageOperation::Id, ref_.id)); }
 
-std::u16string WkElement::tagName() { return Wide(Call("tagName", ref_.id)); }
+std::u16string WkElement::tagName() { return Wide(Call(PageOperation::TagName, ref_.id)); }
 
-dom::ObjectPtr WkElement::parentElement() { return Wrap(Call("parentElement", ref_.id).Node()); }
+dom::ObjectPtr WkElement::parentElement() {
+  return Wrap(Call(PageOperation::ParentElement, ref_.id).Node());
+}
 
 std::u16string WkElement::name() {
-  return Wide(Call(ref_.kind == "form" ? "formName" : "fieldName", ref_.id));
+  return Wide(
+      Call(ref_.kind == "form" ? PageOperation::FormName : PageOperation::FieldName, ref_.id));
 }
 
 dom::ObjectPtr WkElement::item(std::int32_t position) {
-  return Wrap(Call("formItemAt", ref_.id, {}, position).Node());
+  return Wrap(Call(PageOperation::FormItemAt, ref_.id, {}, position).Node());
 }
 
 dom::ObjectPtr WkElement::item(const std::u16string& name) {
-  return Wrap(Call("formItemNamed", ref_.id, name).Node());
+  return Wrap(Call(PageOperation::FormItemNamed, ref_.id, name).Node());
 }
 
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
-  const bool wasPending = core_->pending, wasAwaiting = core_->awaitingStart;
-  core_->BeginNavigation();
-  const auto restore = [&] {
-    core_->pending = wasPending;
-    core_->awaitingStart = wasAwaiting;
-  };
+  const Navigation before = core_->BeginNavigation();
+  const auto restore = [&] { core_->TakeBack(before); };
   try {
-    const ScriptResult result = Call("formSubmit", ref_.id);
+    const ScriptResult result = Call(PageOperation::FormSubmit, ref_.id);
     // A submission the page can tell will bring this view no document (another target, a
     // script address) fails now rather than at the wait's limit.
     if (const std::string cause = dom::ToAnsi(result.Field("cause")); !cause.empty()) {
@@ -142,16 +147,18 @@ void WkElement::submit() {
   }
 }
 
-std::u16string WkElement::value() { return Wide(Call("fieldValue", ref_.id)); }
+std::u16string WkElement::value() { return Wide(Call(PageOperation::FieldValue, ref_.id)); }
 
-void WkElement::setValue(const std::u16string& value) { Call("setFieldValue", ref_.id, value); }
+void WkElement::setValue(const std::u16string& value) {
+  Call(PageOperation::SetFieldValue, ref_.id, value);
+}
 
 dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
-  if (core_->stopped) return dom::S_FALSE;
+  if (core_->RendererStopped()) return dom::S_FALSE;
   return DrawViewport(core_->view.get(), target, 2, 2, core_->bridge.Limit());
 }
 
-void WkElement::SendPosition(const std::string& op, std::int32_t n) {
+void WkElement::SendPosition(PageOperation op, std::int32_t n) {
   sentWrites_.push_back(core_->Send({op, {}, ref_.id, {}, n}, doc_));
 }
 
@@ -163,7 +170,7 @@ std::int32_t WkElement::TakePosition() {
 }
 
 void WkElement::SendDraw(gfx::Bitmap& target) {
-  if (core_->stopped) throw PageFault(core_->stopped);
+  if (core_->RendererStopped()) throw PageFault(core_->RendererStopped());
   sentDraws_.push_back({SendDrawViewport(core_->view.get()), &target});
 }
 

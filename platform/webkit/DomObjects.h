@@ -19,7 +19,7 @@ class PageObject {
       : core_(std::move(core)), doc_(std::move(doc)) {}
 
  protected:
-  ScriptResult Call(const std::string& op, std::int32_t id = 0, const std::u16string& s = {},
+  ScriptResult Call(PageOperation op, std::int32_t id = 0, const std::u16string& s = {},
                     std::int32_t n = 0) const;
   dom::ObjectPtr Wrap(const NodeRef& ref) const;
 
@@ -37,6 +37,7 @@ class WkDocument : public dom::Document, public dom::CommandTarget, private Page
   dom::ObjectPtr forms() override;
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
   dom::PageContent Content() override;
+  dom::ImageState ImageStateByFileName(const std::u16string& fileName) override;
   dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
 
  private:
@@ -69,18 +70,22 @@ class WkElement : public dom::Element,
   std::u16string tagName() override;
   dom::ObjectPtr parentElement() override;
 
-  std::int32_t clientWidth() override { return Int("clientWidth"); }
-  std::int32_t clientHeight() override { return Int("clientHeight"); }
-  std::int32_t scrollWidth() override { return Int("scrollWidth"); }
-  std::int32_t scrollHeight() override { return Int("scrollHeight"); }
-  std::int32_t scrollLeft() override { return Position("scrollLeft", takenLeft_); }
-  std::int32_t scrollTop() override { return Position("scrollTop", takenTop_); }
-  void setScrollLeft(std::int32_t x) override { takenLeft_ = Taken(Int("setScrollLeft", x)); }
-  void setScrollTop(std::int32_t y) override { takenTop_ = Taken(Int("setScrollTop", y)); }
+  std::int32_t clientWidth() override { return Int(PageOperation::ClientWidth); }
+  std::int32_t clientHeight() override { return Int(PageOperation::ClientHeight); }
+  std::int32_t scrollWidth() override { return Int(PageOperation::ScrollWidth); }
+  std::int32_t scrollHeight() override { return Int(PageOperation::ScrollHeight); }
+  std::int32_t scrollLeft() override { return Position(PageOperation::ScrollLeft, takenLeft_); }
+  std::int32_t scrollTop() override { return Position(PageOperation::ScrollTop, takenTop_); }
+  void setScrollLeft(std::int32_t x) override {
+    takenLeft_ = Taken(Int(PageOperation::SetScrollLeft, x));
+  }
+  void setScrollTop(std::int32_t y) override {
+    takenTop_ = Taken(Int(PageOperation::SetScrollTop, y));
+  }
 
   // Forms and fields share these names; the node's kind decides which member is meant.
   std::u16string name() override;
-  std::int32_t length() override { return Int("formLength"); }
+  std::int32_t length() override { return Int(PageOperation::FormLength); }
   dom::ObjectPtr item(std::int32_t position) override;
   dom::ObjectPtr item(const std::u16string& name) override;
   void submit() override;
@@ -92,15 +97,15 @@ class WkElement : public dom::Element,
   }
   dom::HRESULT DrawToDC(gfx::Bitmap& target) override;
 
-  void SendScrollLeft(std::int32_t x) override { SendPosition("setScrollLeft", x); }
-  void SendScrollTop(std::int32_t y) override { SendPosition("setScrollTop", y); }
+  void SendScrollLeft(std::int32_t x) override { SendPosition(PageOperation::SetScrollLeft, x); }
+  void SendScrollTop(std::int32_t y) override { SendPosition(PageOperation::SetScrollTop, y); }
   std::int32_t TakePosition() override;
   void SendDraw(gfx::Bitmap& target) override;
   dom::HRESULT TakeDraw() override;
 
  private:
-  void SendPosition(const std::string& op, std::int32_t n);
-  std::int32_t Int(const std::string& op, std::int32_t n = 0) const {
+  void SendPosition(PageOperation op, std::int32_t n);
+  std::int32_t Int(PageOperation op, std::int32_t n = 0) const {
     return Call(op, ref_.id, {}, n).Int();
   }
   // A write answers with the position it took. A read that follows it with no other call to
@@ -112,7 +117,7 @@ class WkElement : public dom::Element,
   std::optional<TakenPosition> Taken(std::int32_t position) const {
     return TakenPosition{position, core_->bridge.Calls()};
   }
-  std::int32_t Position(const std::string& op, std::optional<TakenPosition>& taken) const {
+  std::int32_t Position(PageOperation op, std::optional<TakenPosition>& taken) const {
     const auto answer = std::exchange(taken, std::nullopt);
     if (answer && answer->call == core_->bridge.Calls()) return answer->position;
     return Int(op);

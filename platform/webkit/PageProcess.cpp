@@ -61,6 +61,14 @@ bool Below(const std::map<long, ProcessInfo>& all, long pid, long ancestor) {
 
 }  // namespace
 
+std::vector<long> PageProcessIds() {
+  const auto all = Processes();
+  std::vector<long> pids;
+  for (const auto& [pid, info] : all)
+    if (info.name == kPageProcessName && Below(all, pid, getpid())) pids.push_back(pid);
+  return pids;
+}
+
 PageSandbox PageProcessSandbox() {
   const auto all = Processes();
   const long self = getpid();

@@ -1,6 +1,8 @@
 // Whether the engine's page processes of this program run inside its sandbox.
 #pragma once
 
+#include <vector>
+
 namespace webkit {
 
 enum class PageSandbox {
@@ -11,5 +13,8 @@ enum class PageSandbox {
 
 // Looks at the processes below this one; costs a scan of /proc.
 PageSandbox PageProcessSandbox();
+
+// The process ids of this program's page processes, as this process sees them; the same scan.
+std::vector<long> PageProcessIds();
 
 }  // namespace webkit

@@ -38,6 +38,8 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   reply.done = true;
 }
 
+// Strings cross as hexadecimal UTF-16 rather than as text, since the engine's string arguments
+// cannot carry lone surrogates or NUL.
 std::string Hex(const std::u16string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -77,7 +79,7 @@ std::u16string HexProperty(JSCValue* object, const char* name) {
 GVariant* Arguments(const CallArgs& args) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(args.op.c_str()));
+  g_variant_builder_add(&builder, "{sv}", "op", g_variant_new_string(OperationName(args.op)));
   g_variant_builder_add(&builder, "{sv}", "doc", g_variant_new_string(args.doc.c_str()));
   g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_int32(args.id));
   g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(Hex(args.s).c_str()));
@@ -88,10 +90,9 @@ GVariant* Arguments(const CallArgs& args) {
 // A string that is not valid UTF-8 would make GVariant abort; such input becomes U+FFFD.
 CallArgs Sanitised(const CallArgs& args) {
   CallArgs clean = args;
-  for (std::string* text : {&clean.op, &clean.doc}) {
-    if (g_utf8_validate(text->data(), text->size(), nullptr)) continue;
-    const own::GCharPtr valid(g_utf8_make_valid(text->data(), text->size()));
-    *text = valid.get();
+  if (!g_utf8_validate(clean.doc.data(), clean.doc.size(), nullptr)) {
+    const own::GCharPtr valid(g_utf8_make_valid(clean.doc.data(), clean.doc.size()));
+    clean.doc = valid.get();
   }
   return clean;
 }
@@ -143,6 +144,9 @@ NodeRef ScriptResult::Node() const {
   return ref;
 }
 
+CallTimedOut::CallTimedOut(std::chrono::milliseconds limit)
+    : dom::Error(dom::E_FAIL, "The page did not answer within " + dom::Seconds(limit) + ".") {}
+
 ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
 
 PendingCall ScriptBridge::Send(const CallArgs& args) {
@@ -163,8 +167,7 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
       if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
-      throw dom::Error(dom::E_FAIL,
-                       "The page did not answer within " + std::to_string(limit_.count()) + " ms.");
+      throw CallTimedOut(limit_);
     }
   }
   if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);

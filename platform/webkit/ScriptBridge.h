@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "dom/Object.h"
 #include "own/GLib.h"
+#include "webkit/PageOperation.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
@@ -16,7 +18,7 @@ namespace webkit {
 
 // Arguments of one call; every value travels as an argument, never inside the script text.
 struct CallArgs {
-  std::string op;
+  PageOperation op = PageOperation::Url;
   std::string doc;
   std::int32_t id = 0;
   std::u16string s;  // crosses as exact UTF-16
@@ -47,6 +49,12 @@ class ScriptResult {
   own::GObjectPtr<JSCValue> value_;
 };
 
+// A call whose answer did not come within the bridge's limit.
+class CallTimedOut : public dom::Error {
+ public:
+  explicit CallTimedOut(std::chrono::milliseconds limit);
+};
+
 // The answer of a call that went to the page and may not have come back yet.
 struct Reply;
 using PendingCall = std::shared_ptr<Reply>;
@@ -54,8 +62,9 @@ using PendingCall = std::shared_ptr<Reply>;
 class ScriptBridge {
  public:
   ScriptBridge(WebKitWebView* view, std::chrono::milliseconds limit) : view_(view), limit_(limit) {}
-  // Runs one operation and waits for its answer; throws dom::Error when the page raises, the
-  // engine fails, or the time limit runs out. Handlers arriving meanwhile are deferred.
+  // Runs one operation and waits for its answer; throws dom::Error when the page raises or the
+  // engine fails, CallTimedOut when the time limit runs out. Handlers arriving meanwhile are
+  // deferred.
   ScriptResult Call(const CallArgs& args);
   // The same in two halves, so that more can go to the page before the answer is awaited;
   // the page runs calls in the order they were sent.

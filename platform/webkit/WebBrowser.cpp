@@ -11,6 +11,7 @@
 #include "webkit/FindDialog.h"
 #include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
+#include "webkit/PageWindows.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
 
@@ -65,9 +66,9 @@ WebKitWebView* NewView() {
   webkit_user_content_manager_register_script_message_handler_in_world(content.get(), kStateChannel,
                                                                        kWorld);
   const own::Handle<WebKitUserScript, webkit_user_script_unref> script(
-      webkit_user_script_new_for_world(
-          DocumentStartScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr));
+      webkit_user_script_new_for_world(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
+                                       nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
@@ -100,6 +101,10 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
 }
 
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+  return static_cast<BrowserCore*>(data)->OnAuthenticate(request);
+}
+
 // Pages ask for nothing: notifications, location, camera, microphone, pointer lock and the rest
 // are refused.
 gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
@@ -126,10 +131,9 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
                      GTlsCertificateFlags errors, gpointer data) {
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
-  core->pending = false;
-  core->FailWith(std::string("The page ") + (failingUri ? failingUri : "") +
-                 " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
-                 ").");
+  core->FailNow(std::string("The page ") + (failingUri ? failingUri : "") +
+                " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
+                ").");
   return TRUE;
 }
 
@@ -143,6 +147,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 }  // namespace
 
+void RunScriptsWithoutJit() { g_setenv("JSC_useJIT", "false", FALSE); }
+
 WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
     : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
@@ -152,11 +158,13 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
   g_signal_connect(core_->view.get(), "permission-request", G_CALLBACK(OnPermissionRequest),
                    core_.get());
   g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
+  g_signal_connect(core_->view.get(), "authenticate", G_CALLBACK(OnAuthenticate), core_.get());
   g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),
                    (std::string("script-message-received::") + kStateChannel).c_str(),
                    G_CALLBACK(OnStateMessage), core_.get());
+  RefusePageWindows(core_->view.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
   // Snapshots, the captcha band and the result region are positions in page pixels.
   KeepLayoutAtScreenPixels(core_->view.get());
@@ -197,16 +205,15 @@ void WebBrowser::Navigate(const std::u16string& url) {
 
 int WebBrowser::ReadyState() const { return core_->ReadyState(); }
 
-std::uint64_t WebBrowser::Serial() const { return core_->serial; }
+std::uint64_t WebBrowser::Serial() const { return core_->Serial(); }
 
 const Failure* WebBrowser::FailureSince(std::uint64_t since) const {
-  return core_->failure && core_->failure.serial > since ? &core_->failure : nullptr;
+  const Failure& failure = core_->LastFailure();
+  return failure && failure.serial > since ? &failure : nullptr;
 }
 
 void WebBrowser::Stop() {
-  core_->stopping = true;
-  core_->pending = false;
-  core_->awaitingStart = false;
+  core_->StopNavigation();
   webkit_web_view_stop_loading(core_->view.get());
 }
 
@@ -215,19 +222,21 @@ void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
   self->core_->OnTerminated(static_cast<WebKitWebProcessTerminationReason>(reason));
   // Listeners run from the main loop, never inside the engine's own signal.
   self->terminatedNotice_.disconnect();
-  self->terminatedNotice_ = Glib::signal_idle().connect([self, failure = self->core_->stopped] {
-    if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
-    return false;
-  });
+  self->terminatedNotice_ =
+      Glib::signal_idle().connect([self, failure = self->core_->RendererStopped()] {
+        if (self->OnProcessTerminated) self->OnProcessTerminated(failure);
+        return false;
+      });
 }
 
 dom::ObjectPtr WebBrowser::Document() {
-  if (core_->token.empty() || !core_->hasDocument) return nullptr;
-  return std::make_shared<WkDocument>(core_, core_->token, core_->kind == "html");
+  const std::string token = core_->DocumentToken();
+  if (token.empty()) return nullptr;
+  return std::make_shared<WkDocument>(core_, token, core_->DocumentKind() == "html");
 }
 
 gfx::Bitmap WebBrowser::SnapshotDocument() {
-  if (core_->stopped) throw PageFault(core_->stopped);
+  if (core_->RendererStopped()) throw PageFault(core_->RendererStopped());
   return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());
 }
 

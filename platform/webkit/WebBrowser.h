@@ -22,6 +22,12 @@ namespace webkit {
 struct BrowserCore;
 class FindDialog;
 
+// To be called before any thread starts (it sets the engine's option in the environment that
+// its processes inherit): the engine runs scripts without its JIT compilers. The pages the
+// program reads need little script, and the compilers' code memory and threads were the largest
+// part of the engine's memory left to cut. A value the user gave keeps its place.
+void RunScriptsWithoutJit();
+
 // Why a navigation brought no document of its own, or why the page went away.
 struct Failure {
   std::uint64_t fault = 0;   // the fault's number for reporting it once; 0: no failure

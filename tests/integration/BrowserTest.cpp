@@ -13,6 +13,7 @@
 
 using testing_support::BrowserHarness;
 using testing_support::FixtureServer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -92,15 +93,19 @@ namespace {
 
 // A refused connection still ends the wait: the engine shows its own error page, which is no
 // lookup page (another address, no forms).
-TEST(BrowserControl, ARefusedConnectionEndsInAPageWithoutForms) {
+// The engine puts an empty page in place of an address on a port it keeps for other services;
+// that page is no document of the site, and the navigation fails with its cause.
+TEST(BrowserControl, APortTheEngineBlocksEndsTheNavigationWithoutAPage) {
   BrowserHarness harness;
-  const std::u16string url = u"http://127.0.0.1:1/agenticod.html?pagina=domenii";
-  harness.browser.Navigate(url);
-  ASSERT_TRUE(harness.WaitComplete(10000));
-  auto doc = dom::As<dom::Document>(harness.browser.Document());
-  ASSERT_TRUE(doc);
-  EXPECT_EQ(dom::As<dom::ElementCollection>(doc->forms())->length(), 0);
-  EXPECT_NE(doc->URL(), url);
+  const std::uint64_t since = harness.browser.Serial();
+  harness.browser.Navigate(u"http://127.0.0.1:1/agenticod.html?pagina=domenii");
+  ASSERT_TRUE(ui::PumpUntil([&] { return harness.browser.FailureSince(since) != nullptr; }, 10s));
+  EXPECT_EQ(harness.browser.FailureSince(since)->message,
+            "The page http://127.0.0.1:1/agenticod.html?pagina=domenii did not load: the browser "
+            "does not connect to port 1, which is kept for other services.");
+  testing_support::PumpFor(300);
+  EXPECT_EQ(harness.browser.Document(), nullptr);
+  EXPECT_EQ(harness.browser.ReadyState(), dom::kUninitialized);
 }
 
 }  // namespace

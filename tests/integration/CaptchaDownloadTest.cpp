@@ -4,6 +4,7 @@
 #include <gdkmm/window.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,17 @@ jpeg::Picture Pattern(int width, int height, std::uint8_t blue) {
 }
 
 const std::string kCaptcha = jpeg::Encode(Pattern(kBoxWidth, kBoxHeight, 64), 90);
+
+// The captcha cut short after half its bytes, its frame header declaring 10000 x 10000 pixels.
+std::string TruncatedClaimingTenThousandSquare() {
+  std::string bytes = kCaptcha.substr(0, kCaptcha.size() / 2);
+  const std::size_t sof = bytes.find("\xFF\xC0");
+  for (const std::size_t at : {sof + 5, sof + 7}) {
+    bytes[at] = static_cast<char>(10000 >> 8);
+    bytes[at + 1] = static_cast<char>(10000 & 0xFF);
+  }
+  return bytes;
+}
 
 // The same picture with two bytes in the middle of its scan data turned into an end marker:
 // the headers and the length are intact, the scan stops short.
@@ -247,10 +259,16 @@ TEST_P(CaptchaDownloadOutcome, ShowsThePictureOrLeavesTheBoxAndSaysWhy) {
   if (c.target == Target::kRefusedPort)
     host = "127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort());
   if (c.target == Target::kUnresolvableHost) host = kUnresolvableHost;
+  const auto started = std::chrono::steady_clock::now();
   if (c.timeoutMs)
     ClickFor("http://" + host, std::chrono::milliseconds(std::atoi(c.timeoutMs)));
   else
     ClickFor("http://" + host);
+  // A download that runs out of time does so by its own limit, not by another one.
+  if (c.timeoutMs) {
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(std::atoi(c.timeoutMs)) + 1500ms);
+  }
 
   const std::string body = BodyOf(c.behaviour.response);
   ScreenPixels expected = Previous();
@@ -308,6 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    kCaptcha.substr(0, kCaptcha.size() / 2)),
              Outcome::kNotFound},
         Case{"DamagedPicture", RawHttpServer::Answer(Http("200 OK", "", Damaged(kCaptcha))),
+             Outcome::kDecoderError},
+        // Refused from its header, before the decoder takes memory for its pixels.
+        Case{"TruncatedClaimingTenThousandSquare",
+             RawHttpServer::Answer(Http("200 OK", "", TruncatedClaimingTenThousandSquare())),
              Outcome::kDecoderError},
         Case{"MalformedStatusLine",
              RawHttpServer::Answer("HTTP/1.1 OK\r\nContent-Length: " +

@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
+#include "LoopbackListener.h"
 #include "XDisplay.h"
 
 using namespace lookup_testing;
@@ -57,58 +60,66 @@ void After(int ms, Clock::time_point& at, std::function<void()> what) {
 
 // In the program's own process: the window is closed (or SIGTERM arrives, before the window is
 // shown) from the main loop while a step waits; the run must come back at once, quietly.
-TEST(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
-  struct Case {
-    const char* name;
-    const char* page;
-    // Brings the window into the wait; `close` closes it from inside.
-    void (*enter)(TMainForm& form, FixtureServer& server, const std::function<void()>& close);
-  };
-  const Case cases[] = {
-      {"submission wait", kLookup,
-       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
-         ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
-         close();
-         Click(form.Verifica);
-       }},
-      {"retry wait", kLookup,
-       [](TMainForm& form, FixtureServer& server, const std::function<void()>& close) {
-         server.Stall("/agenticod.html");
-         form.NewButton.set_sensitive(true);
-         close();
-         Click(form.NewButton);
-       }},
-      {"script call", kBusyLookup,
-       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
-         WaitFor([] { return false; }, 300);
-         close();
-         Click(form.bCropKaptcha);
-       }},
-      {"message box", kLookup,
-       [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
-         ui::SetMessageHook({});  // the toolkit's own modal box this time
-         close();
-         Click(form.Help);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FixtureServer server;
-    server.Add("/agenticod.html", c.page);
-    server.Stall("/answer.html");
-    Messages messages;
-    Clock::time_point closed{};
-    bool returned = false;
-    RunScenario(SiteSettings("http://" + server.Host()), {}, [&](TMainForm& form) {
-      c.enter(form, server, [&] { After(300, closed, [&form] { form.hide(); }); });
-      returned = true;
-    });
-    ASSERT_NE(closed, Clock::time_point{});
-    EXPECT_TRUE(returned);
-    EXPECT_LT(MsSince(closed), kCloseBoundMs);
-    EXPECT_TRUE(messages.shown.empty());
-  }
+struct Wait {
+  const char* name;
+  const char* page;
+  // Brings the window into the wait; `close` closes it from inside.
+  void (*enter)(TMainForm& form, FixtureServer& server, const std::function<void()>& close);
+};
+
+const Wait kWaits[] = {
+    {"SubmissionWait", kLookup,
+     [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+       ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+       close();
+       Click(form.Verifica);
+     }},
+    {"RetryWait", kLookup,
+     [](TMainForm& form, FixtureServer& server, const std::function<void()>& close) {
+       server.Stall("/agenticod.html");
+       form.NewButton.set_sensitive(true);
+       close();
+       Click(form.NewButton);
+     }},
+    {"ScriptCall", kBusyLookup,
+     [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+       // The page's script stops yielding once its load has ended.
+       ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 6000));
+       close();
+       Click(form.bCropKaptcha);
+     }},
+    {"MessageBox", kLookup,
+     [](TMainForm& form, FixtureServer&, const std::function<void()>& close) {
+       ui::SetMessageHook({});  // the toolkit's own modal box this time
+       close();
+       Click(form.Help);
+     }},
+};
+
+void PrintTo(const Wait& wait, std::ostream* out) { *out << wait.name; }
+
+class Close : public ::testing::TestWithParam<Wait> {};
+
+TEST_P(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
+  const Wait& c = GetParam();
+  FixtureServer server;
+  server.Add("/agenticod.html", c.page);
+  server.Stall("/answer.html");
+  Messages messages;
+  Clock::time_point closed{};
+  bool returned = false;
+  RunScenario(SiteSettings("http://" + server.Host()), {}, [&](TMainForm& form) {
+    c.enter(form, server, [&] { After(300, closed, [&form] { form.hide(); }); });
+    returned = true;
+  });
+  ASSERT_NE(closed, Clock::time_point{});
+  EXPECT_TRUE(returned);
+  EXPECT_LT(MsSince(closed), kCloseBoundMs);
+  EXPECT_TRUE(messages.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, Close, ::testing::ValuesIn(kWaits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Close, ASignalInsideTheCreationWaitEndsTheRunBeforeTheWindowShows) {
   FixtureServer server;
@@ -130,20 +141,34 @@ TEST(Close, ASignalInsideTheCreationWaitEndsTheRunBeforeTheWindowShows) {
 class ProgramClose : public ::testing::Test {
  protected:
   ChildProcess& Start(std::vector<std::string> standinOptions) {
-    standinOptions.insert(standinOptions.begin(), {"--port", "0"});
+    standinOptions.insert(standinOptions.begin(), {"--port", "0", "--print-posts"});
     standin_ = std::make_unique<ChildProcess>(STANDIN_PATH, standinOptions);
-    const std::string host = testing_support::StartStandin(*standin_);
+    return StartOn(testing_support::StartStandin(*standin_));
+  }
+  // The program on the site at `host`.
+  ChildProcess& StartOn(const std::string& host) {
     program_ =
         std::make_unique<ChildProcess>(PELVORIK_PATH, std::vector<std::string>{"12345674"},
                                        std::map<std::string, std::string>{{"PELVORIK_HOST", host}});
     return *program_;
   }
-  // Exit status, and how long the program took to end after `since`.
-  void ExpectGoneSoonWithStatusZero(Clock::time_point since) {
-    const int status = program_->Wait(10000);
+  // The stand-in's next line, which says it received the form.
+  void ExpectPosted() {
+    EXPECT_TRUE(standin_->ReadLine(20000).starts_with("POST ")) << "no submission came";
+  }
+  // Exit status, and how long the program took to end after `since`. With `windowless`, the
+  // program shows no window meanwhile either (a message box would be one).
+  void ExpectGoneSoonWithStatusZero(Clock::time_point since, bool windowless = false) {
+    int status = -1;
+    bool shown = false;
+    while ((status = program_->Wait(0)) < 0 && MsSince(since) < 10000) {
+      if (windowless && display_.FindWindow("Tarvendo", program_->Pid())) shown = true;
+      usleep(10 * 1000);
+    }
     const double ms = MsSince(since);
     EXPECT_EQ(status, 0);
     EXPECT_LT(ms, kExitBoundMs);
+    EXPECT_FALSE(shown) << "a window came up on the way out";
     std::printf("[ closed   ] %s: %.0f ms\n",
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), ms);
   }
@@ -174,19 +199,29 @@ TEST_F(ProgramClose, InsideTheSubmissionWait) {
       display_.WaitForWindow("Tarvendo", program.Pid(), 20000);
   ASSERT_TRUE(window);
   // The automatic submission starts two seconds after the window is shown.
-  usleep(3000 * 1000);
+  ExpectPosted();
   const auto closed = Clock::now();
   display_.Close(window.id);
   ExpectGoneSoonWithStatusZero(closed);
 }
 
-TEST_F(ProgramClose, BySignalInsideTheCreationWait) {
-  ChildProcess& program = Start({"--lookup-fault", "stall"});
-  usleep(1500 * 1000);
+// Each of the signals that ask a program to end (a terminal's ^C, its window closing, a
+// session's end) ends it as a close does, here inside its creation wait: the site has taken the
+// connection and never answers.
+class ProgramSignal : public ProgramClose, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramSignal, InsideTheCreationWaitEndsTheProgramQuietly) {
+  const testing_support::LoopbackListener site;
+  ASSERT_TRUE(site.Listening());
+  ChildProcess& program = StartOn("127.0.0.1:" + std::to_string(site.Port()));
+  ASSERT_TRUE(site.WaitForConnection(20000));
   EXPECT_FALSE(display_.FindWindow("Tarvendo", program.Pid()));
   const auto signalled = Clock::now();
-  kill(program.Pid(), SIGTERM);
-  ExpectGoneSoonWithStatusZero(signalled);
+  kill(program.Pid(), GetParam());
+  ExpectGoneSoonWithStatusZero(signalled, true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

@@ -47,15 +47,21 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
   entry.grab_focus();
   for (char c : text)
     g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
+  // The entry takes its text and focus changes into its drawing from the loop, which gives no
+  // sign when it is done: these short pumps stand for the user's pause between the steps.
   testing_support::PumpFor(100);
   form.bCropKaptcha.grab_focus();
   testing_support::PumpFor(100);
   const auto with = Draw(entry);
   const std::string typed = entry.get_text();
+  // The empty field is drawn bare: a placeholder it shows while empty is no typed text.
+  const std::string placeholder = entry.get_placeholder_text();
+  entry.set_placeholder_text("");
   entry.set_text("");
   testing_support::PumpFor(50);
   const auto without = Draw(entry);
   entry.set_text(typed);
+  entry.set_placeholder_text(placeholder);
 
   Typed measured;
   const int width = entry.get_allocated_width();
@@ -106,6 +112,38 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
             EXPECT_LE(typed.firstColumn + typed.drawnWidth,
                       entry.get_allocated_width() - border.get_right() - padding.get_right());
           }
+          form.hide();
+        },
+        300);
+  });
+}
+
+// CIF keeps the window's own face at the laid-out 16 pixels, where ten digits fit; only the
+// captcha field, 43 pixels wide, takes a narrow face.
+TEST(EditFields, OnlyTheCaptchaFieldTakesANarrowFace) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
+  Settings settings;
+  settings.site = server.Url("");
+  std::vector<char*> argv{const_cast<char*>("pelvorik")};
+  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
+    Glib::signal_timeout().connect_once(
+        [&] {
+          const auto face = [](Gtk::Widget& widget) {
+            auto style = widget.get_style_context();
+            const Pango::FontDescription wanted = style->get_font(style->get_state());
+            return widget.get_pango_context()->load_font(wanted)->describe();
+          };
+          const Pango::FontDescription window = face(form.Verifica), cif = face(form.CIF),
+                                       captcha = face(form.kaptcha);
+          EXPECT_EQ(cif.get_family(), window.get_family());
+          auto cifStyle = form.CIF.get_style_context();
+          const Pango::FontDescription cifWanted = cifStyle->get_font(cifStyle->get_state());
+          // The toolkit hands a CSS size over in points, at its 96 pixels to the inch.
+          EXPECT_EQ(cifWanted.get_size() * 96 / 72, 16 * Pango::SCALE);
+          EXPECT_NE(captcha.get_family(), window.get_family());
+          const std::string captchaFamily = captcha.get_family();
+          EXPECT_NE(captchaFamily.find("Narrow"), std::string::npos) << captchaFamily;
           form.hide();
         },
         300);

@@ -2,87 +2,35 @@
 // message that says what happened, in time, and the retry is the way back.
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
+#include "LoopbackListener.h"
 #include "WebUtils.h"
 #include "dom/Interfaces.h"
+#include "dom/Strings.h"
 #include "own/GLib.h"
 #include "ui/Dispatch.h"
 
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
+using testing_support::LoopbackListener;
 
 namespace {
 
-const std::string kCode = "AB12C";
+const std::string& kCode = kStandinCode;
 const std::string kCif = "12345674";
 
-class Standin {
- public:
-  explicit Standin(std::vector<std::string> options)
-      : process_(STANDIN_PATH, [&] {
-          options.insert(options.begin(), {"--port", "0", "--captcha-code", kCode});
-          return options;
-        }()) {
-    host_ = testing_support::StartStandin(process_);
-  }
-  const std::string& Host() const { return host_; }
-
- private:
-  testing_support::ChildProcess process_;
-  std::string host_;
-};
-
-// A port of 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// Each message with the time it came and the window's client height then.
-struct Shown {
-  std::string text;
-  Clock::time_point at;
-  int clientHeight;
-};
-
-// The program's window, also while its creation handler runs.
-TMainForm* ProgramWindow() {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels())
-    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
-  return nullptr;
-}
-
-class Reports {
- public:
-  Reports() {
-    ui::SetMessageHook([this](const ui::MessageRecord& m) {
-      EXPECT_EQ(m.icon, ui::Icon::Error);
-      const TMainForm* form = ProgramWindow();
-      shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
-    });
-  }
-  ~Reports() { ui::SetMessageHook({}); }
-  std::vector<Shown> shown;
-};
+using Shown = Reports::Shown;
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -173,60 +121,77 @@ const Fault kFaults[] = {
      {"--lookup-fault", "stall"},
      true,
      false,
-     [](const std::string& h) {
-       return "The page " + LookupUrl(h) + " did not load within 1.5 seconds.";
+     [](const std::string&) {
+       return std::string("The lookup page did not load within 1.5 seconds.");
      },
      false,
      1500 + 1000},
 };
 
-TEST(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
-  for (const Fault& fault : kFaults) {
-    SCOPED_TRACE(fault.name);
-    Standin site(fault.options);
-    std::string host = site.Host();
-    if (fault.refused) host = "127.0.0.1:" + std::to_string(ClosedPort());
-    Settings settings = SiteSettings("http://" + host);
-    settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
-    const std::string expected = fault.message(host);
-    Reports reports;
-    Clock::time_point from = Clock::now();
-    RunScenario(settings, {kCif}, [&](TMainForm& form) {
-      if (fault.atStartup) {
-        // The automatic step comes and goes without a second report.
-        WaitFor([] { return false; }, 2600);
-        EXPECT_FALSE(form.Timer2.Enabled());
-        // Without a page there was nothing to submit; the retry is the way back.
-        EXPECT_FALSE(form.Timer1.Enabled());
-        EXPECT_TRUE(form.NewButton.get_sensitive());
-        return;
-      }
-      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
-      form.kaptcha.set_text(kCode);
-      from = Clock::now();
-      Click(form.Verifica);
-      ASSERT_EQ(reports.shown.size(), 1u);
-      EXPECT_FALSE(form.Timer1.Enabled());
-      EXPECT_FALSE(form.Image2.get_visible());
-      ExpectTheCaptchaComesBack(form);
-    });
-    ASSERT_EQ(reports.shown.size(), 1u);
-    const Shown& report = reports.shown[0];
-    if (fault.engineCause) {
-      EXPECT_TRUE(report.text.starts_with(expected)) << report.text;
-      EXPECT_GT(report.text.size(), expected.size() + 2) << report.text;
-    } else {
-      EXPECT_EQ(report.text, expected);
-    }
-    const double ms = MsBetween(from, report.at);
-    EXPECT_LT(ms, fault.boundMs);
-    // The start-up wait's report comes with the window at its working height.
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+class Faults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
+  const Fault& fault = GetParam();
+  StandinProcess site(STANDIN_PATH, fault.options);
+  std::string host = site.Host();
+  if (fault.refused) host = "127.0.0.1:" + std::to_string(LoopbackListener::UnusedPort());
+  Settings settings = SiteSettings("http://" + host);
+  settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
+  const std::string expected = fault.message(host);
+  Reports reports;
+  Clock::time_point from = Clock::now();
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
     if (fault.atStartup) {
-      EXPECT_EQ(report.clientHeight, 66);
+      // The automatic step comes and goes without a second report.
+      ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+      // Without a page there was nothing to submit; the retry is the way back.
+      EXPECT_FALSE(form.Timer1.Enabled());
+      EXPECT_TRUE(form.NewButton.get_sensitive());
+      return;
     }
-    std::printf("[ fault    ] %-30s %6.0f ms  %s\n", fault.name, ms, report.text.c_str());
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    form.kaptcha.set_text(kCode);
+    from = Clock::now();
+    Click(form.Verifica);
+    ASSERT_EQ(reports.shown.size(), 1u);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_FALSE(form.Image2.get_visible());
+    ExpectTheCaptchaComesBack(form);
+  });
+  ASSERT_EQ(reports.shown.size(), 1u);
+  const Shown& report = reports.shown[0];
+  if (fault.engineCause) {
+    EXPECT_TRUE(report.text.starts_with(expected)) << report.text;
+    EXPECT_GT(report.text.size(), expected.size() + 2) << report.text;
+  } else {
+    EXPECT_EQ(report.text, expected);
   }
+  const double ms = MsBetween(from, report.at);
+  EXPECT_LT(ms, fault.boundMs);
+  // The start-up wait's report comes with the window at its working height.
+  if (fault.atStartup) {
+    EXPECT_EQ(report.clientHeight, 66);
+  }
+  std::printf("[ fault    ] %-30s %6.0f ms  %s\n", fault.name, ms, report.text.c_str());
 }
+
+std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : std::string(info.param.name)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, Faults, ::testing::ValuesIn(kFaults), FaultName);
 
 WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
 
@@ -246,74 +211,143 @@ const char* const kStopped = "The page's renderer stopped: it was ended on reque
 
 // The page's renderer ends (as in a crash) in three states. Each time the user reads one
 // message at once, and the retry brings the captcha back in a new renderer.
-TEST(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> options;
-    void (*act)(TMainForm& form, Clock::time_point& at);
-  };
-  const Case cases[] = {
-      {"captcha shown",
-       {},
-       [](TMainForm& form, Clock::time_point& at) {
-         const auto document = dom::As<dom::Document>(form.WebBrowser1.Document());
-         const auto body = dom::As<dom::ElementRender>(document->body());
-         at = Clock::now();
-         webkit_web_view_terminate_web_process(ViewOf(form));
-         ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 2000));
-         // The control holds no document; what it handed out before says why it fails.
-         EXPECT_EQ(form.WebBrowser1.Document(), nullptr);
-         EXPECT_EQ(form.WebBrowser1.ReadyState(), 0);
-         try {
-           document->URL();
-           ADD_FAILURE() << "a page call succeeded";
-         } catch (const dom::Error& e) {
-           EXPECT_STREQ(e.what(), kStopped);
-         }
-         gfx::Bitmap picture(10, 10);
-         EXPECT_EQ(body->DrawToDC(picture), dom::S_FALSE);
-         const gfx::Bitmap page = CapturePageScaled(form.WebBrowser1, 1.0);
-         EXPECT_EQ(page.Width(), 0);
-       }},
-      {"submission waiting",
-       {"--answer-fault", "stall"},
-       [](TMainForm& form, Clock::time_point& at) {
-         form.kaptcha.set_text(kCode);
-         TerminateWhen(
-             form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at);
-         Click(form.Verifica);
-         EXPECT_FALSE(form.Timer1.Enabled());
-       }},
-      {"capture running",
-       {},
-       [](TMainForm& form, Clock::time_point& at) {
-         // The trio is shown just before the snapshot; a call then is one of the capture's.
-         TerminateWhen(
-             form, [&form] { return form.bCropKaptcha.get_visible() && ui::InCall(); }, at);
-         Click(form.bCropKaptcha);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Standin site(c.options);
-    Reports reports;
-    Clock::time_point at{};
-    RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
-      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
-      c.act(form, at);
-      ASSERT_NE(at, Clock::time_point{});
-      ASSERT_TRUE(WaitFor([&] { return !reports.shown.empty(); }, 2000));
-      EXPECT_LT(MsBetween(at, reports.shown[0].at), 1000);
-      // Whatever reported it first, nothing reports it again.
-      WaitFor([] { return false; }, 300);
-      ASSERT_EQ(reports.shown.size(), 1u);
-      EXPECT_EQ(reports.shown[0].text, kStopped);
-      ExpectTheCaptchaComesBack(form);
-      EXPECT_TRUE(dom::As<dom::Document>(form.WebBrowser1.Document()));
-    });
-    EXPECT_EQ(reports.shown.size(), 1u);
-  }
+struct Stop {
+  const char* name;
+  std::vector<std::string> options;
+  void (*act)(TMainForm& form, Clock::time_point& at);
+};
+
+const Stop kStops[] = {
+    {"CaptchaShown",
+     {},
+     [](TMainForm& form, Clock::time_point& at) {
+       const auto document = dom::As<dom::Document>(form.WebBrowser1.Document());
+       const auto body = dom::As<dom::ElementRender>(document->body());
+       at = Clock::now();
+       webkit_web_view_terminate_web_process(ViewOf(form));
+       ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 2000));
+       // The control holds no document; what it handed out before says why it fails.
+       EXPECT_EQ(form.WebBrowser1.Document(), nullptr);
+       EXPECT_EQ(form.WebBrowser1.ReadyState(), 0);
+       try {
+         document->URL();
+         ADD_FAILURE() << "a page call succeeded";
+       } catch (const dom::Error& e) {
+         EXPECT_STREQ(e.what(), kStopped);
+       }
+       gfx::Bitmap picture(10, 10);
+       EXPECT_EQ(body->DrawToDC(picture), dom::S_FALSE);
+       const gfx::Bitmap page = CapturePageScaled(form.WebBrowser1, 1.0);
+       EXPECT_EQ(page.Width(), 0);
+     }},
+    {"SubmissionWaiting",
+     {"--answer-fault", "stall"},
+     [](TMainForm& form, Clock::time_point& at) {
+       form.kaptcha.set_text(kCode);
+       TerminateWhen(
+           form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at);
+       Click(form.Verifica);
+       EXPECT_FALSE(form.Timer1.Enabled());
+     }},
+    {"CaptureRunning",
+     {},
+     [](TMainForm& form, Clock::time_point& at) {
+       // The trio is shown just before the snapshot; a call then is one of the capture's.
+       TerminateWhen(
+           form, [&form] { return form.bCropKaptcha.get_visible() && ui::InCall(); }, at);
+       Click(form.bCropKaptcha);
+     }},
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class RendererStops : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
+  const Stop& c = GetParam();
+  StandinProcess site(STANDIN_PATH, c.options);
+  Reports reports;
+  Clock::time_point at{};
+  RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    c.act(form, at);
+    ASSERT_NE(at, Clock::time_point{});
+    ASSERT_TRUE(WaitFor([&] { return !reports.shown.empty(); }, 2000));
+    EXPECT_LT(MsBetween(at, reports.shown[0].at), 1000);
+    // Whatever reported it first, nothing reports it again: a late report has no state to
+    // wait on, so the time given to it is what this checks.
+    WaitFor([] { return false; }, 300);
+    ASSERT_EQ(reports.shown.size(), 1u);
+    EXPECT_EQ(reports.shown[0].text, kStopped);
+    ExpectTheCaptchaComesBack(form);
+    EXPECT_TRUE(dom::As<dom::Document>(form.WebBrowser1.Document()));
+  });
+  EXPECT_EQ(reports.shown.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(States, RendererStops, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page the engine is told not to show (no content, a file to download) ends its load twice:
+// first the refusal with its cause, then the engine's own generic failure of the same
+// navigation ("Frame load interrupted"). The cause is what stays, and it is one failure.
+struct Refusal {
+  const char* name;
+  const char* fault;  // the stand-in's for its lookup page
+  const char* cause;
+};
+
+const Refusal kRefusals[] = {
+    {"NoContent", "no-content", "the server sent no content (HTTP 204)"},
+    {"Attachment", "attachment", "the server sent a file to download, which is not saved"},
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RefusedLoad : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedLoad, KeepsItsFirstCauseAndIsRecordedOnce) {
+  const Refusal& refusal = GetParam();
+  StandinProcess site(STANDIN_PATH, {"--lookup-fault", refusal.fault});
+  testing_support::BrowserHarness harness;
+  struct Ends {
+    int failed = 0;
+    bool finished = false;
+  } ends;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(harness.browser.Widget().gobj());
+  // The control's own handler ends the signal's emission; a hook sees it before any handler.
+  const guint failedSignal = g_signal_lookup("load-failed", WEBKIT_TYPE_WEB_VIEW);
+  const gulong failed = g_signal_add_emission_hook(
+      failedSignal, 0,
+      +[](GSignalInvocationHint*, guint, const GValue*, gpointer data) -> gboolean {
+        ++static_cast<Ends*>(data)->failed;
+        return TRUE;
+      },
+      &ends, nullptr);
+  const gulong changed = g_signal_connect(
+      view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_FINISHED) static_cast<Ends*>(data)->finished = true;
+      }),
+      &ends);
+  const std::string url = LookupUrl(site.Host());
+  const std::uint64_t since = harness.browser.Serial();
+  harness.browser.Navigate(dom::ToWide(url));
+  // The engine's whole end of the load, its generic failure included, is in by then.
+  ASSERT_TRUE(WaitFor([&] { return ends.finished; }, 10000));
+  g_signal_remove_emission_hook(failedSignal, failed);
+  g_signal_handler_disconnect(view, changed);
+  EXPECT_EQ(ends.failed, 1) << "the engine no longer follows a refusal with a failure of its own";
+
+  const webkit::Failure* failure = harness.browser.FailureSince(since);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->message, "The page " + url + " did not load: " + refusal.cause + ".");
+  // The navigation and its one failure.
+  EXPECT_EQ(harness.browser.Serial(), since + 2);
+  EXPECT_EQ(failure->serial, since + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RefusedLoad, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The sanitizer build lets the engine's own allocations under the view's construction go
 // unreported (a cycle the engine leaves behind per view); what it cannot hide is the view or its
@@ -333,9 +367,13 @@ TEST(EngineView, IsFreedWithTheWindowAlsoAfterACallRanOutOfTime) {
     const auto freed = [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; };
     g_object_weak_ref(G_OBJECT(view), freed, &viewFreed);
     g_object_weak_ref(G_OBJECT(webkit_web_view_get_context(view)), freed, &contextFreed);
-    WaitFor([] { return false; }, 300);
-    // Times out: the page's script never yields.
+    // The page's script stops yielding once its load has ended.
+    ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
     Click(form.bCropKaptcha);
+    ASSERT_FALSE(reports.shown.empty());
+    EXPECT_EQ(reports.shown[0].text,
+              "The page stopped answering: a call into it took longer than 0.3 seconds, so it "
+              "was ended.");
   });
   WaitFor([&] { return viewFreed && contextFreed; }, 2000);
   EXPECT_TRUE(viewFreed);
@@ -352,27 +390,31 @@ TEST(Downloads, AreCancelledBeforeAnyFileIsMade) {
              "<script>document.getElementById('a').click()</script></body></html>");
   testing_support::BrowserHarness harness;
   struct Seen {
-    int started = 0, destinations = 0;
+    int started = 0, destinations = 0, finished = 0;
     std::vector<own::GObjectPtr<WebKitDownload>> downloads;
   } seen;
   WebKitWebContext* context =
       webkit_web_view_get_context(WEBKIT_WEB_VIEW(harness.browser.Widget().gobj()));
-  const gulong handler =
-      g_signal_connect(context, "download-started",
-                       G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
-                         auto* seen = static_cast<Seen*>(data);
-                         ++seen->started;
-                         seen->downloads.push_back(own::GObjectPtr<WebKitDownload>::Ref(download));
-                         g_signal_connect(download, "created-destination",
-                                          G_CALLBACK(+[](WebKitDownload*, char*, gpointer data) {
-                                            ++static_cast<Seen*>(data)->destinations;
-                                          }),
-                                          data);
-                       }),
-                       &seen);
+  const gulong handler = g_signal_connect(
+      context, "download-started",
+      G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer data) {
+        auto* seen = static_cast<Seen*>(data);
+        ++seen->started;
+        seen->downloads.push_back(own::GObjectPtr<WebKitDownload>::Ref(download));
+        g_signal_connect(download, "created-destination",
+                         G_CALLBACK(+[](WebKitDownload*, char*, gpointer data) {
+                           ++static_cast<Seen*>(data)->destinations;
+                         }),
+                         data);
+        // Also after a failure: a cancelled download ends with it.
+        g_signal_connect(download, "finished", G_CALLBACK(+[](WebKitDownload*, gpointer data) {
+                           ++static_cast<Seen*>(data)->finished;
+                         }),
+                         data);
+      }),
+      &seen);
   ASSERT_TRUE(harness.Load(server.Url("/page.html")));
-  WaitFor([&] { return seen.started > 0; }, 3000);
-  WaitFor([] { return false; }, 500);
+  ASSERT_TRUE(WaitFor([&] { return seen.finished > 0; }, 3000));
   EXPECT_EQ(seen.started, 1);
   EXPECT_EQ(seen.destinations, 0);
   for (const auto& download : seen.downloads) {

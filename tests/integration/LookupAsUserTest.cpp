@@ -8,10 +8,9 @@
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
+#include "Pictures.h"
 #include "XDisplay.h"
 #include "dom/Interfaces.h"
-#include "jpeg/Jpeg.h"
-#include "net/HttpGet.h"
 #include "ui/PictureBox.h"
 
 using namespace testing_support;
@@ -27,15 +26,6 @@ void Xdotool(const std::string& arguments) {
 void ClickAt(const WindowBox& window, int x, int y) {
   Xdotool("mousemove " + std::to_string(window.x + x) + " " + std::to_string(window.y + y) +
           " click 1");
-}
-
-ScreenPixels ServedCaptcha(const std::string& host) {
-  const jpeg::Picture picture =
-      jpeg::Decode(net::HttpGet("http://" + host + "/kaptcha.jpg", {"image/jpeg", "test"}, 5000));
-  ScreenPixels pixels{picture.width, picture.height, {}};
-  for (std::size_t i = 0; i < picture.rgb.size(); i += 3)
-    pixels.rgb.push_back(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
-  return pixels;
 }
 
 // The answer page for `cif` as the same engine draws the whole document here, its region cut
@@ -80,14 +70,6 @@ double Mismatch(const ScreenPixels& a, const ScreenPixels& b) {
   return double(off) / a.rgb.size();
 }
 
-bool WaitForScreen(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited < limitMs; waited += 100) {
-    if (condition()) return true;
-    PumpFor(100);
-  }
-  return condition();
-}
-
 TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   // The site under a path prefix, named as a whole address; it wins over the older host
   // setting, which here names a port where nothing listens.
@@ -102,15 +84,16 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   const auto grabCif = [&] { return display.Grab(window.x + 256, window.y + 36, 99, 24); };
 
   // The captcha appears in its box as the site drew it.
-  const ScreenPixels captcha = ServedCaptcha(host + "/apps");
-  ASSERT_TRUE(WaitForScreen(
+  const ScreenPixels captcha =
+      AsScreenPixels(ServedCaptcha("http://" + host + "/apps/kaptcha.jpg"));
+  ASSERT_TRUE(WaitFor(
       [&] { return display.Grab(window.x + 6, window.y + 6, 204, 54).rgb == captcha.rgb; }, 8000));
   // The field is read only now: a window just mapped may not have painted it yet. By now the
   // captcha step has moved the focus to the captcha field, as it does again after the retry,
   // so both readings show the field without its cursor; two equal readings in a row say the
   // paint has settled.
   ScreenPixels initialCif = grabCif();
-  ASSERT_TRUE(WaitForScreen(
+  ASSERT_TRUE(WaitFor(
       [&] {
         const ScreenPixels previous = std::exchange(initialCif, grabCif());
         return previous.rgb == initialCif.rgb;
@@ -125,16 +108,16 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   Xdotool("type " + kCode);
   ClickAt(window, 360 + 56, 5 + 13);
 
-  ASSERT_TRUE(WaitForScreen([&] { return display.Geometry(window.id).height == 766; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return display.Geometry(window.id).height == 766; }, 10000));
   const ScreenPixels expected = ExpectedResult(host + "/apps", "9876544");
-  EXPECT_TRUE(WaitForScreen(
+  EXPECT_TRUE(WaitFor(
       [&] { return Mismatch(display.Grab(window.x, window.y + 66, 552, 700), expected) < 0.002; },
       3000));
 
   ClickAt(window, 360 + 56, 33 + 13);
-  ASSERT_TRUE(WaitForScreen([&] { return display.Geometry(window.id).height == 66; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return display.Geometry(window.id).height == 66; }, 10000));
   // The command-line code is back in its field.
-  EXPECT_TRUE(WaitForScreen([&] { return grabCif().rgb == initialCif.rgb; }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return grabCif().rgb == initialCif.rgb; }, 3000));
   display.Close(window.id);
   EXPECT_EQ(program.Wait(10000), 0);
 }

@@ -17,6 +17,11 @@ const char* const kLookupWithoutCaptcha =
     "<!DOCTYPE html><html><body><form name='search'></form>"
     "<form name='codfiscalForm' method='post' action='/answer.html'><input name='cod'></form>"
     "</body></html>";
+// A lookup form whose field name answers with two elements, which no step can write.
+const char* const kLookupWithTwoCaptchaFields =
+    "<!DOCTYPE html><html><body><form name='search'></form>"
+    "<form name='codfiscalForm' method='post' action='/answer.html'><input name='cod'>"
+    "<input name='captcha'><input name='captcha'></form></body></html>";
 // The lookup page with a picture that the server never sends: the page becomes interactive,
 // but its load never finishes.
 const char* const kLookupWithHeldPicture =
@@ -83,24 +88,28 @@ TEST_F(Edge, ATickInsideTheSubmissionWaitDoesNotSubmitAgain) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
-// The page's script thread never comes back, so every call into it runs out of time.
+// The lookup form holds two fields named "captcha", so every captcha step fails the same way:
+// the timer tries it again at each tick, the user hears of it once, and the retry is open.
 TEST_F(Edge, AStepFailingAtEveryTickIsReportedOnce) {
-  server.Add("/agenticod.html",
-             "<!DOCTYPE html><html><body><script>"
-             "addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
-             "</script></body></html>");
-  settings.scriptTimeout = std::chrono::milliseconds(300);
+  server.Add("/agenticod.html", kLookupWithTwoCaptchaFields);
   RunScenario(settings, {}, [&](TMainForm& form) {
-    WaitFor([] { return false; }, 7500);
+    int ticks = 0;
+    form.Timer2.OnTimer = [&ticks, step = form.Timer2.OnTimer] {
+      step();
+      ++ticks;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 12000));
     EXPECT_TRUE(form.Timer2.Enabled());
+    EXPECT_TRUE(form.NewButton.get_sensitive());
   });
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
+  EXPECT_EQ(messages.shown[0].text, "The form holds several elements named \"captcha\".");
 }
 
-// A result step that fails at a tick stays armed: the next tick tries it again, and only the
-// first failure is reported.
-TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
+// The page's script thread never comes back: the first call that runs out of time ends the
+// page's process, which is reported once, and no later tick finds a page to fail on. No result
+// is shown, nothing is pending, and the retry is open.
+TEST_F(Edge, AResultStepOnAPageThatStopsAnsweringEndsThePageOnce) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/answer.html", kAnswerBusyUntilReleased);
   server.Add("/release", "wait", "text/plain");
@@ -114,19 +123,17 @@ TEST_F(Edge, AFailingResultStepIsTriedAgainAtTheNextTickAndReportedOnce) {
     };
     // The fiscal code from the command line is submitted by itself: no captcha field.
     ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }, 10000));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }, 6000)) << "the result step was not retried";
-    EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_FALSE(form.NewButton.get_sensitive());
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer1.Enabled(); }, 1000));
+    WaitFor([] { return false; }, 3000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(form.NewButton.get_sensitive());
     EXPECT_FALSE(form.Image2.get_visible());
-
-    server.Add("/release", "go", "text/plain");
-    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
-    EXPECT_TRUE(form.Image2.get_visible());
-    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_EQ(form.WebBrowser1.Document(), nullptr);
   });
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "The page did not answer within 300 ms.");
+  EXPECT_EQ(messages.shown[0].text,
+            "The page stopped answering: a call into it took longer than 0.3 seconds, so it was "
+            "ended.");
   EXPECT_EQ(server.Posts().size(), 1u);
 }
 

@@ -2,18 +2,24 @@
 // and the retry, the automatic submission, the lamps, the help and the waits' limits.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
 #include "LookupScenario.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "WebUtils.h"
 #include "dom/Strings.h"
-#include "jpeg/Jpeg.h"
-#include "net/HttpGet.h"
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
 using testing_support::RegionOf;
+using testing_support::SamePicture;
 
 namespace {
 
@@ -56,24 +62,8 @@ std::u16string AnswerUrl(const Settings& settings) {
   return dom::ToWide(settings.site + "/agenticod.html?pagina=rezultat");
 }
 
-bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
-
 gfx::Bitmap ServedCaptcha(const Settings& settings) {
-  const jpeg::Picture picture =
-      jpeg::Decode(net::HttpGet(settings.CaptchaImageUrl(), {"image/jpeg", "test"}, 5000));
-  gfx::Bitmap bitmap(picture.width, picture.height);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
-      bitmap.SetPixel(x, y, p[0] | (p[1] << 8) | (p[2] << 16));
-    }
-  return bitmap;
+  return testing_support::ServedCaptcha(settings.CaptchaImageUrl());
 }
 
 const char* const kHelp =
@@ -169,11 +159,12 @@ TEST(Lookup, WithoutACaptchaFieldTheFormIsSubmittedByItself) {
 }
 
 TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
-  Standin site({"--no-captcha"});
+  Standin site({"--no-captcha", "--print-posts"});
   Messages messages;
   RunScenario(site.settings, {}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
-    WaitFor([] { return false; }, 500);
+    // A submission would have been waited for within the tick: its form is in by now.
+    EXPECT_EQ(site.Unread(), "");
     EXPECT_TRUE(form.Verifica.get_sensitive());
     EXPECT_FALSE(form.bCropKaptcha.get_visible());
     EXPECT_FALSE(form.Image1.get_visible());
@@ -185,28 +176,35 @@ TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
 
 // Another address (even one differing only in letter case) or a page with a single form is
 // not the lookup page: the captcha step ends quietly and enables nothing.
-TEST(Lookup, AnotherPageLeavesTheCaptchaHiddenAndVerificaDisabled) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> options;
-    bool capitalHost;
-  };
-  for (const Case& c :
-       {Case{"one form", {"--one-form"}, false}, Case{"host in capitals", {}, true}}) {
-    SCOPED_TRACE(c.name);
-    Standin site(c.options);
-    if (c.capitalHost)
-      site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
-    Messages messages;
-    RunScenario(site.settings, {}, [&](TMainForm& form) {
-      ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
-      EXPECT_FALSE(form.bCropKaptcha.get_visible());
-      EXPECT_FALSE(form.kaptcha.get_visible());
-      EXPECT_FALSE(form.Verifica.get_sensitive());
-    });
-    EXPECT_TRUE(messages.shown.empty());
-  }
+struct OtherPage {
+  const char* name;
+  std::vector<std::string> options;
+  bool capitalHost;
+};
+
+const OtherPage kOtherPages[] = {{"OneForm", {"--one-form"}, false}, {"HostInCapitals", {}, true}};
+
+void PrintTo(const OtherPage& page, std::ostream* out) { *out << page.name; }
+
+class LookupOnAnotherPage : public ::testing::TestWithParam<OtherPage> {};
+
+TEST_P(LookupOnAnotherPage, LeavesTheCaptchaHiddenAndVerificaDisabled) {
+  const OtherPage& c = GetParam();
+  Standin site(c.options);
+  if (c.capitalHost)
+    site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
+  Messages messages;
+  RunScenario(site.settings, {}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
+    EXPECT_FALSE(form.bCropKaptcha.get_visible());
+    EXPECT_FALSE(form.kaptcha.get_visible());
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+  });
+  EXPECT_TRUE(messages.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, LookupOnAnotherPage, ::testing::ValuesIn(kOtherPages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lookup, AnAnswerThatNeverCompletesEndsInAMessageAndAWayBack) {
   Standin site({"--captcha-code", kCode, "--stall"});
@@ -283,6 +281,122 @@ TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
     EXPECT_FALSE(SamePicture(band, served));
   });
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// Pages beyond what a snapshot holds whole: the captcha and the result are those of the usual
+// page, with as little captured as the cuts need, and the retry brings the captcha back.
+class LookupOnALargePage : public testing::TestWithParam<const char*> {};
+
+TEST_P(LookupOnALargePage, ShowsTheCaptchaAndTheResultOfTheUsualPage) {
+  gfx::Bitmap usualResult;
+  {
+    Standin usual({"--captcha-code", kCode});
+    RunScenario(usual.settings, {kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      form.kaptcha.set_text(kCode);
+      Click(form.Verifica);
+      ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 4000));
+      CropBitmap(form.Image2.Picture(), usualResult, 0, 0, 555, 700);
+    });
+  }
+  Standin site({"--captcha-code", kCode, "--page-size", GetParam()});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 10000));
+    const double toCaptcha =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    RecordProperty("seconds_to_captcha", std::to_string(toCaptcha));
+    std::printf("page %s: captcha %.2f s after the window was shown\n", GetParam(), toCaptcha);
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_TRUE(SamePicture(form.Image2.Picture(), usualResult));
+
+    form.Image1.Picture().Fill(gfx::kWhite);
+    Click(form.NewButton);
+    EXPECT_TRUE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LookupOnALargePage, testing::Values("900x200000", "20000x20000"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return "Page" + name.replace(name.find('x'), 1, "By");
+                         });
+
+// A lookup page that moves its content down while it is scrolled through: moved once, the
+// captcha is captured again and shown whole; moved at every scroll, the step still ends with
+// the captcha controls and nothing to say.
+TEST(Lookup, APageThatMovesOnceDuringTheCaptureShowsTheWholeCaptcha) {
+  Standin site({"--captcha-code", kCode, "--moving", "once"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    auto doc = dom::As<dom::Document>(form.WebBrowser1.Document());
+    ASSERT_TRUE(doc);
+    // It did move: the block above grew.
+    EXPECT_EQ(doc->ImageBoxByFileName(kCaptchaFileName), (dom::Box{230, 513, 204, 54}));
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+TEST(Lookup, APageThatKeepsMovingEndsTheCaptchaStepQuietly) {
+  Standin site({"--captcha-code", kCode, "--moving", "always"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 2000));
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(form.bCropKaptcha.get_visible());
+    EXPECT_EQ(form.get_focus(), &form.kaptcha);
+    EXPECT_EQ(form.Image1.Picture().Width(), 204);
+    EXPECT_EQ(form.Image1.Picture().Height(), 54);
+  });
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// With both settle times at 0 the captcha is cut once its picture is whole, however late the
+// site sends it, and the result as soon as the answer has loaded; both before the laid-out two
+// seconds.
+TEST(Lookup, SettleTimesOfZeroWaitForTheWholeCaptchaPicture) {
+  constexpr int kRestAfterMs = 900;
+  Standin site({"--captcha-code", kCode, "--captcha-delay-ms", std::to_string(kRestAfterMs)});
+  Settings settings = site.settings;
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  settings.resultSettle = std::chrono::milliseconds(0);
+  Messages messages;
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
+    const auto shown = std::chrono::steady_clock::now();
+    const auto sinceShown = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - shown)
+          .count();
+    };
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+    EXPECT_LT(sinceShown(), 1900);
+    EXPECT_TRUE(form.Image1.get_visible());
+    EXPECT_TRUE(SamePicture(form.Image1.Picture(), ServedCaptcha(site.settings)));
+    EXPECT_FALSE(form.Timer2.Enabled());
+
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 6000));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - answered)
+                  .count(),
+              1900);
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  });
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The message box as the user sees it: a real dialog, built and shown, answered from here.
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
@@ -16,7 +19,18 @@ struct ShownDialog {
   bool found = false;
   std::string title, text;
   Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+  Gtk::Window* owner = nullptr;
+  std::vector<std::string> icons;  // the icons it shows, each loaded from the theme
 };
+
+void ShownIcons(Gtk::Widget& widget, std::vector<std::string>& icons) {
+  if (auto* image = dynamic_cast<Gtk::Image*>(&widget); image && image->get_visible()) {
+    const Glib::ustring name = image->property_icon_name().get_value();
+    if (!name.empty() && Gtk::IconTheme::get_default()->has_icon(name)) icons.push_back(name);
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children()) ShownIcons(*child, icons);
+}
 
 // Runs `show`, which blocks in the dialog's own loop; a poll from inside that loop reads the
 // first dialog on screen and presses its OK.
@@ -33,6 +47,8 @@ ShownDialog ShowAndAnswer(const std::function<void()>& show) {
             seen.text = message->property_text().get_value();
             seen.type = message->property_message_type().get_value();
           }
+          seen.owner = dialog->get_transient_for();
+          ShownIcons(*dialog, seen.icons);
           dialog->response(Gtk::RESPONSE_OK);
           return false;
         }
@@ -51,14 +67,24 @@ TEST(MessageBox, TheRealDialogCarriesTheApplicationTitle) {
     std::function<void()> show;
     std::string text;
     Gtk::MessageType type;
+    std::vector<std::string> icons;
   };
   const Case cases[] = {
-      {"a message", [] { ui::ShowMessage("Line one.\rLine two."); }, "Line one.\rLine two.",
-       Gtk::MESSAGE_OTHER},
+      {"a message",
+       [] { ui::ShowMessage("Line one.\rLine two."); },
+       "Line one.\rLine two.",
+       Gtk::MESSAGE_OTHER,
+       {}},
+      // The toolkit's error icon tells an error from the help.
       {"an error escaping a handler",
        [] { ui::ShowException(std::make_exception_ptr(std::runtime_error("It failed."))); },
-       "It failed.", Gtk::MESSAGE_ERROR},
+       "It failed.",
+       Gtk::MESSAGE_ERROR,
+       {"dialog-error"}},
   };
+  // Both stand over the program's window, also before it was first shown.
+  Gtk::Window owner;
+  ui::SetMessageOwner(&owner);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ShownDialog seen = ShowAndAnswer(c.show);
@@ -66,7 +92,10 @@ TEST(MessageBox, TheRealDialogCarriesTheApplicationTitle) {
     EXPECT_EQ(seen.title, "Tarvendo");
     EXPECT_EQ(seen.text, c.text);
     EXPECT_EQ(seen.type, c.type);
+    EXPECT_EQ(seen.owner, &owner);
+    EXPECT_EQ(seen.icons, c.icons);
   }
+  ui::SetMessageOwner(nullptr);
 }
 
 }  // namespace

@@ -17,11 +17,8 @@ TEST(Program, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   XDisplay display;
   WindowBox window;
   // The fixture server answers only while this process pumps its own loop.
-  for (int waited = 0; waited < 20000 && !window; waited += 50) {
-    PumpFor(50);
-    window = display.FindWindow("Tarvendo", program.Pid());
-  }
-  ASSERT_TRUE(window);
+  ASSERT_TRUE(
+      WaitFor([&] { return bool(window = display.FindWindow("Tarvendo", program.Pid())); }, 20000));
   EXPECT_EQ(window.x, 254);
   EXPECT_EQ(window.y, 48);
   EXPECT_EQ(window.width, 552);

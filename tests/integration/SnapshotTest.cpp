@@ -15,9 +15,8 @@
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "Main.h"
+#include "Pictures.h"
 #include "WebUtils.h"
-#include "jpeg/Jpeg.h"
-#include "net/HttpGet.h"
 
 using testing_support::BrowserHarness;
 using testing_support::FixtureServer;
@@ -55,24 +54,7 @@ std::string BlocksPage() {
 
 // Text and a bordered table over 700 x 900: antialiased glyphs and hairlines across the tile
 // edges.
-std::string TextPage() {
-  std::string html =
-      "<!DOCTYPE html><html><head><style>html,body{margin:0}"
-      "body{width:700px;height:900px;font:13px sans-serif;overflow:hidden;display:flow-root}"
-      "table{border-collapse:collapse;width:680px;margin:10px}"
-      "td{border:1px solid #888;padding:2px}</style></head><body>";
-  for (int i = 0; i < 4; ++i)
-    html +=
-        "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
-        "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
-        "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat.</p>";
-  html += "<table>";
-  for (int row = 0; row < 28; ++row)
-    html += "<tr><td>" + std::to_string(1000000 + row * 7919) + "</td><td>Societatea " +
-            std::to_string(row) + " SRL</td><td>Strada Exemplu nr. " + std::to_string(row) +
-            "</td></tr>";
-  return html + "</table></body></html>";
-}
+std::string TextPage() { return testing_support::LongTextPage(700, 900, 4, 28); }
 
 // The blocks without a doctype: the body is the scrolling element.
 std::string QuirksPage() { return BlocksPage().substr(std::string("<!DOCTYPE html>").size()); }
@@ -165,16 +147,15 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
   target.Fill(0x123456);
   ExtractCaptcha(snapshot, target);
 
-  const jpeg::Picture served =
-      jpeg::Decode(net::HttpGet("http://" + host + "/kaptcha.jpg", {"image/jpeg", "test"}, 5000));
-  ASSERT_EQ(served.width, 204);
-  ASSERT_EQ(served.height, 54);
+  const gfx::Bitmap served = testing_support::ServedCaptcha("http://" + host + "/kaptcha.jpg");
+  ASSERT_EQ(served.Width(), 204);
+  ASSERT_EQ(served.Height(), 54);
   ASSERT_EQ(target.Width(), 204);
   ASSERT_EQ(target.Height(), 54);
   const auto servedAt = [&](int x, int y, int channel) {
     x = std::clamp(x, 0, 203);
     y = std::clamp(y, 0, 53);
-    return int(served.rgb[(y * 204 + x) * 3 + channel]);
+    return int(served.Pixel(x, y) >> (8 * channel) & 0xFF);
   };
   int maxDifference = 0;
   long outsideNeighbourhood = 0;

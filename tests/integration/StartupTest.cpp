@@ -2,14 +2,12 @@
 #include <gdkmm/window.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <set>
 #include <vector>
 
 #include "FixtureServer.h"
+#include "LoopbackListener.h"
 #include "Main.h"
 #include "Program.h"
 #include "TlsServer.h"
@@ -202,34 +200,26 @@ TEST_F(Startup, LaysOutEveryControl) {
 
 TEST_F(Startup, AHostThatNeverAnswersEndsTheWaitWithAClearMessage) {
   // Accepts connections (the kernel does, through the backlog) but never answers them.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 8), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const testing_support::LoopbackListener listener;
+  ASSERT_TRUE(listener.Listening());
+  const std::string host = "127.0.0.1:" + std::to_string(listener.Port());
   settings_.site = "http://" + host;
   settings_.loadTimeout = std::chrono::milliseconds(1500);
 
   const Observed seen = RunAndObserve({"123"}, settings_);
-  close(listener);
 
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Tarvendo");
   EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
-  EXPECT_EQ(messages_[0].text,
-            "The page http://" + host +
-                "/agenticod.html?pagina=domenii did not load within 1.5 seconds.");
+  EXPECT_EQ(messages_[0].text, "The lookup page did not load within 1.5 seconds.");
   // The window came up all the same, with the fiscal code, ready for the user.
   EXPECT_EQ(seen.cif, "123");
   EXPECT_TRUE(seen.timer2);
 }
 
 // A setting that cannot be used stops the creation handler where the lookup page's address is
-// first needed, with a message naming the variable; the window comes up all the same.
+// first needed, with a message naming the variable; the window comes up all the same, at its
+// working height as after any failed start.
 TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
   struct Case {
     const char* variable;
@@ -255,8 +245,9 @@ TEST_F(Startup, AnUnusableSettingIsReportedByTheCreationHandler) {
     EXPECT_EQ(messages_[0].text, c.message);
     EXPECT_EQ(messages_[0].caption, "Tarvendo");
     EXPECT_EQ(messages_[0].icon, ui::Icon::Error);
-    // The rest of the handler was skipped: nothing loaded, the result box still laid out.
-    EXPECT_TRUE(seen.image2Visible);
+    // Nothing loaded; the result box is put away as the start-up wait's failure does.
+    EXPECT_FALSE(seen.image2Visible);
+    EXPECT_EQ(seen.clientHeight, TMainForm::kLaidOutClientHeight - TMainForm::kImage2Height);
     EXPECT_EQ(seen.cif, "123");
     EXPECT_TRUE(seen.timer2);
   }

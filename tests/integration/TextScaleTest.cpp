@@ -158,6 +158,7 @@ TEST(TextSizeChange, KeepsTheLayoutOfTheRunningBrowser) {
   int dpi = 0;
   g_object_get(settings, "gtk-xft-dpi", &dpi, nullptr);
   g_object_set(settings, "gtk-xft-dpi", 144 * 1024, nullptr);
+  // What must not happen (the engine taking up the new text size) has no event to wait on.
   testing_support::PumpFor(300);
   std::shared_ptr<dom::Element2> element;
   ASSERT_EQ(GetScrollElement(harness.browser, element), dom::S_OK);

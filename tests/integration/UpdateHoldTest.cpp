@@ -60,8 +60,8 @@ TEST(UpdateHold, TakesTheControlOffTheScreenAndPutsItBackUnderWhatCoveredIt) {
   layout->Place(cover, {0, 0, 100, 30});
   between.show();
   cover.show();
-  testing_support::PumpFor(100);
-  ASSERT_TRUE(control.get_mapped());
+  ASSERT_TRUE(testing_support::WaitFor(
+      [&] { return control.get_mapped() && between.get_mapped() && cover.get_mapped(); }, 5000));
   GdkWindow* own = control.get_window()->gobj();
   ASSERT_LT(StackIndex(cover.get_window()->gobj()), StackIndex(own));
   {

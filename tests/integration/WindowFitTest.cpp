@@ -1,7 +1,7 @@
 // The window fits its screen: on screens too short for the laid-out result, the built program
 // moves its window up and then shrinks the result box, which shows the whole region scaled
-// down with its proportions kept; the retry shrinks it back to the top panel. Each screen is
-// an Xvfb (or a headless Wayland compositor) of the test's own.
+// down with its proportions kept; the retry shrinks it back to the top panel, where it stood
+// before. Each screen is an Xvfb (or a headless Wayland compositor) of the test's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,19 +16,12 @@
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
+#include "Wait.h"
 #include "XDisplay.h"
 
 using namespace testing_support;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited < limitMs; waited += 100) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
 
 struct Screen {
   int width, height;
@@ -114,6 +107,14 @@ TEST_P(WindowFit, TheResultWindowLiesOnScreenAndShowsTheWholeRegion) {
                             .c_str()),
             0);
   EXPECT_TRUE(WaitFor([&] { return display.Geometry(shown.id).height == 66; }, 10000));
+  // And back where it stood before the result moved it up.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const WindowBox back = display.Geometry(shown.id);
+        return back.x == screen.left && back.y == shown.y;
+      },
+      3000))
+      << "at (" << display.Geometry(shown.id).x << ", " << display.Geometry(shown.id).y << ")";
   display.Close(shown.id);
   EXPECT_EQ(program.Wait(10000), 0);
 }

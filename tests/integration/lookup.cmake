@@ -9,9 +9,8 @@ target_link_libraries(lookup_user_tests PRIVATE gtk_test_main pelvorik_app)
 target_compile_definitions(lookup_user_tests PRIVATE
   STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>" PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
 add_dependencies(lookup_user_tests pelvorik-standin pelvorik)
-# Drives the shared pointer and keyboard, so it runs alone.
-gtest_discover_tests(lookup_user_tests DISCOVERY_TIMEOUT 60
-                     PROPERTIES LABELS display RUN_SERIAL TRUE)
+# xdotool drives the pointer and keyboard of the test's own X server, which it finds in DISPLAY.
+gtest_discover_tests(lookup_user_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 
 add_executable(lookup_edge_tests ${CMAKE_CURRENT_LIST_DIR}/LookupEdgeTest.cpp)
 target_link_libraries(lookup_edge_tests PRIVATE gtk_test_main lookup_scenario)

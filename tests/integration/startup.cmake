@@ -1,7 +1,6 @@
 add_executable(startup_tests ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp)
 target_link_libraries(startup_tests PRIVATE gtk_test_main pelvorik_app)
-# Reads the screen where every test window opens, so it runs alone.
-gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
+gtest_discover_tests(startup_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 
 add_executable(program_tests ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp)
 target_link_libraries(program_tests PRIVATE gtk_test_main)
@@ -19,5 +18,4 @@ gtest_discover_tests(wayland_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS waylan
 
 add_executable(look_tests ${CMAKE_CURRENT_LIST_DIR}/LookTest.cpp)
 target_link_libraries(look_tests PRIVATE gtk_test_main pelvorik_app)
-# Reads the screen where every test window opens, so it runs alone.
-gtest_discover_tests(look_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
+gtest_discover_tests(look_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)

@@ -10,16 +10,38 @@ if(NOT PELVORIK_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
+  add_test(NAME Package.ReproducibleFromTheLastCommit
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ReproducibleTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  add_test(NAME Package.OnlyThePathOnStdout
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageLogTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  set_tests_properties(Package.ReproducibleFromTheLastCommit Package.OnlyThePathOnStdout
+                       PROPERTIES LABELS package)
+  # The edit fields with no fonts but those of the package's dependencies.
+  add_test(NAME Package.FieldsWholeWithItsFontsAlone
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackagedFontsTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR} $<TARGET_FILE:edit_field_tests>)
+  set_tests_properties(Package.FieldsWholeWithItsFontsAlone PROPERTIES LABELS "package;display")
 endif()
 
-# The README's screenshots can still be made: the script drives this build on the test display.
+# The README's screenshots can still be made: the script drives this build on an X server the
+# test starts for itself.
 if(NOT PELVORIK_SANITIZE)
   add_test(NAME Screenshots.BothWindowsCaptured
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ScreenshotsTest.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR})
-  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display RUN_SERIAL TRUE)
+  set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display)
 endif()
 
 add_test(NAME Docs.EverySettingInHelpManualAndReadme
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik>)
+
+# Started from the menu there is no code: the manual says where it goes and what follows.
+add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
+         COMMAND grep -q "^Without a fiscal code, as when it is started from the desktop's menu"
+                 ${CMAKE_SOURCE_DIR}/data/pelvorik.1.in)
+
+add_test(NAME Translations.CatalogsCheckedAndComplete
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TranslationsTest.sh ${CMAKE_SOURCE_DIR})

@@ -30,10 +30,6 @@ bool BrowserHarness::WaitComplete(int limitMs) {
                        std::chrono::milliseconds(limitMs));
 }
 
-void PumpFor(int ms) {
-  ui::PumpUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
-
 gfx::Bitmap RegionOf(const gfx::Bitmap& picture, int x, int y, int width, int height) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(3 * static_cast<std::size_t>(width) * height);

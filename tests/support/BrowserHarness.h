@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Wait.h"
 #include "gfx/Bitmap.h"
 #include "ui/Layout.h"
 #include "webkit/WebBrowser.h"
@@ -28,9 +29,6 @@ class BrowserHarness {
   Gtk::Window window_;
   ui::Layout layout_;
 };
-
-// Pumps the main loop for about `ms` milliseconds.
-void PumpFor(int ms);
 
 // The `width` x `height` rectangle of `picture` at (x, y), white past its edges: a cut made
 // pixel by pixel, without the program's routines, for the pictures that tests expect.

@@ -58,12 +58,12 @@ std::int32_t FakeElement::clientHeight() {
 
 std::int32_t FakeElement::scrollWidth() {
   Log("scrollWidth");
-  return std::max(page_->picture.Width(), Own().clientWidth);
+  return std::max(page_->ContentWidth(), Own().clientWidth);
 }
 
 std::int32_t FakeElement::scrollHeight() {
   Log("scrollHeight");
-  return std::max(page_->picture.Height(), Own().clientHeight);
+  return std::max(page_->ContentHeight(), Own().clientHeight);
 }
 
 std::int32_t FakeElement::scrollLeft() {
@@ -76,11 +76,9 @@ std::int32_t FakeElement::scrollTop() {
   return Own().scrollTop;
 }
 
-int FakeElement::MaxLeft() const { return std::max(page_->picture.Width() - Own().clientWidth, 0); }
+int FakeElement::MaxLeft() const { return std::max(page_->ContentWidth() - Own().clientWidth, 0); }
 
-int FakeElement::MaxTop() const {
-  return std::max(page_->picture.Height() - Own().clientHeight, 0);
-}
+int FakeElement::MaxTop() const { return std::max(page_->ContentHeight() - Own().clientHeight, 0); }
 
 void FakeElement::setScrollLeft(std::int32_t x) {
   Log("setScrollLeft " + std::to_string(x));
@@ -90,6 +88,7 @@ void FakeElement::setScrollLeft(std::int32_t x) {
 void FakeElement::setScrollTop(std::int32_t y) {
   Log("setScrollTop " + std::to_string(y));
   Own().scrollTop = Own().pinnedTop ? *Own().pinnedTop : std::clamp(y, 0, MaxTop());
+  if (Own().lowestTop) Own().scrollTop = std::max(Own().scrollTop, *Own().lowestTop);
 }
 
 dom::HRESULT FakeElement::SetDocumentPrinter(const std::u16string&, gfx::Bitmap&) {
@@ -304,6 +303,12 @@ class FakeForms : public dom::ElementCollection {
 };
 
 }  // namespace
+
+std::optional<dom::Box> FakeDocument::ImageBoxByFileName(const std::u16string&) {
+  page_->Log("ImageBoxByFileName");
+  if (!page_->imageBox) return std::nullopt;
+  return page_->imageBox();
+}
 
 dom::ObjectPtr FakeDocument::forms() {
   page_->Log("forms");

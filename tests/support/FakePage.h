@@ -4,6 +4,7 @@
 // the routines make.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,6 +33,8 @@ struct Box {
   int scrollTop = 0;
   // A page script that puts the position back here after every write.
   std::optional<int> pinnedTop;
+  // A page script that keeps the position at or below this.
+  std::optional<int> lowestTop;
 };
 
 // One element of a form: its tag as the document gives it ("INPUT", "SELECT", "TEXTAREA" are the
@@ -50,8 +53,16 @@ struct Form {
 };
 
 struct Page {
-  // What the page shows; its size is the content size.
+  // What the page shows; its size is the content size, unless these are larger: the page then
+  // lays out over them, white beyond the picture.
   gfx::Bitmap picture;
+  int contentWidth = 0;
+  int contentHeight = 0;
+  int ContentWidth() const { return std::max(picture.Width(), contentWidth); }
+  int ContentHeight() const { return std::max(picture.Height(), contentHeight); }
+  // What the document answers for the box of an image by its file name; the log names it
+  // "ImageBoxByFileName". None when unset.
+  std::function<std::optional<dom::Box>()> imageBox;
   bool hasDocument = true;
   bool htmlDocument = true;
   bool hasBody = true;
@@ -166,6 +177,7 @@ class FakeDocument : public dom::Document {
     page_->Log("Content");
     return page_->content;
   }
+  std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
 
  private:
   std::shared_ptr<Page> page_;

@@ -1,6 +1,7 @@
 #include "LookupScenario.h"
 
 #include <glibmm/main.h>
+#include <gtest/gtest.h>
 
 #include "BrowserHarness.h"
 #include "Program.h"
@@ -32,14 +33,6 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   start.disconnect();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited <= limitMs; waited += 20) {
-    if (condition()) return true;
-    testing_support::PumpFor(20);
-  }
-  return condition();
-}
-
 void Click(Gtk::Button& button) {
   // A disabled or hidden button cannot be clicked.
   if (button.is_sensitive() && button.is_visible()) button.clicked();
@@ -50,6 +43,30 @@ Messages::Messages() {
 }
 
 Messages::~Messages() { ui::SetMessageHook({}); }
+
+StandinProcess::StandinProcess(const std::string& path, std::vector<std::string> options)
+    : process_(path, [&] {
+        options.insert(options.begin(), {"--port", "0", "--captcha-code", kStandinCode});
+        return options;
+      }()) {
+  host_ = testing_support::StartStandin(process_);
+}
+
+TMainForm* ProgramWindow() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
+  return nullptr;
+}
+
+Reports::Reports() {
+  ui::SetMessageHook([this](const ui::MessageRecord& m) {
+    EXPECT_EQ(m.icon, ui::Icon::Error) << m.text;
+    const TMainForm* form = ProgramWindow();
+    shown.push_back({m.text, Clock::now(), form ? form->ClientHeight() : -1});
+  });
+}
+
+Reports::~Reports() { ui::SetMessageHook({}); }
 
 FormState StateOf(TMainForm& form) {
   return {

@@ -1,11 +1,14 @@
 // Runs the whole program in-process against a site, with a test body inside its main loop.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Main.h"
+#include "Wait.h"
 #include "ui/MessageBox.h"
 
 namespace lookup_testing {
@@ -18,8 +21,7 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
 // Settings that point the program at `site`, with every other setting at its default.
 Settings SiteSettings(const std::string& site);
 
-// Pumps the loop until `condition` holds; false when `limitMs` ran out first.
-bool WaitFor(const std::function<bool()>& condition, int limitMs);
+using testing_support::WaitFor;
 
 // Clicks a button as the user would, through the handler guard.
 void Click(Gtk::Button& button);
@@ -30,6 +32,37 @@ class Messages {
   Messages();
   ~Messages();
   std::vector<ui::MessageRecord> shown;
+};
+
+// The stand-in site started with `options`, after a fixed captcha code (kStandinCode).
+inline const std::string kStandinCode = "AB12C";
+class StandinProcess {
+ public:
+  StandinProcess(const std::string& path, std::vector<std::string> options);
+  // "127.0.0.1:PORT"
+  const std::string& Host() const { return host_; }
+
+ private:
+  testing_support::ChildProcess process_;
+  std::string host_;
+};
+
+// The program's window, also while its creation handler runs; null when there is none.
+TMainForm* ProgramWindow();
+
+// Error boxes shown while alive, each with the time it came and the window's client height
+// then; any other box fails the test.
+class Reports {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Shown {
+    std::string text;
+    Clock::time_point at;
+    int clientHeight;
+  };
+  Reports();
+  ~Reports();
+  std::vector<Shown> shown;
 };
 
 // What the workflow's state is made of.

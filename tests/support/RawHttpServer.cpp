@@ -17,21 +17,6 @@ namespace {
 // A client that sends an incomplete request must not hang the server thread forever.
 constexpr int kReadTimeoutMs = 5000;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-int BoundPort(int socket) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
-}
-
 void SendAll(int connection, const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
@@ -49,8 +34,9 @@ RawHttpServer::Behaviour RawHttpServer::Answer(std::string bytes) {
 RawHttpServer::Behaviour RawHttpServer::CloseWithoutAnswer() {
   return {Behaviour::Kind::kCloseWithoutAnswer, {}, {}};
 }
-RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration) {
-  return {Behaviour::Kind::kStall, {}, duration};
+RawHttpServer::Behaviour RawHttpServer::Stall(std::chrono::milliseconds duration,
+                                              std::string sentFirst) {
+  return {Behaviour::Kind::kStall, std::move(sentFirst), duration};
 }
 RawHttpServer::Behaviour RawHttpServer::Stream(std::string head, std::int64_t bodyBytes) {
   return {Behaviour::Kind::kStream, std::move(head), {}, bodyBytes};
@@ -61,18 +47,12 @@ RawHttpServer::~RawHttpServer() { Stop(); }
 bool RawHttpServer::Start(Behaviour behaviour, int port) {
   if (thread_.joinable()) throw std::logic_error("RawHttpServer already started");
   behaviour_ = std::move(behaviour);
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) throw std::runtime_error("socket() failed");
-  const int on = 1;
-  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  const sockaddr_in address = Loopback(port);
-  if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 16) != 0) {
-    close(listener_);
-    listener_ = -1;
+  listener_ = std::make_unique<LoopbackListener>(port);
+  if (!listener_->Listening()) {
+    listener_.reset();
     return false;
   }
-  port_ = BoundPort(listener_);
+  port_ = listener_->Port();
   if (pipe2(stopPipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe2() failed");
   thread_ = std::thread([this] { Serve(); });
   return true;
@@ -84,7 +64,8 @@ void RawHttpServer::Stop() {
     [[maybe_unused]] ssize_t n = write(stopPipe_[1], &byte, 1);
     thread_.join();
   }
-  for (int* fd : {&listener_, &stopPipe_[0], &stopPipe_[1]}) {
+  listener_.reset();
+  for (int* fd : {&stopPipe_[0], &stopPipe_[1]}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
@@ -93,16 +74,6 @@ void RawHttpServer::Stop() {
 std::string RawHttpServer::LastRequest() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return lastRequest_;
-}
-
-int RawHttpServer::UnusedPort() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = Loopback(0);
-  int port = 0;
-  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-    port = BoundPort(probe);
-  close(probe);
-  return port;
 }
 
 void RawHttpServer::Stream(int connection, std::int64_t bodyBytes) const {
@@ -129,11 +100,11 @@ bool RawHttpServer::WaitForStop(std::chrono::milliseconds duration) const {
 
 void RawHttpServer::Serve() {
   for (;;) {
-    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {listener_->Fd(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) return;
     if (fds[0].revents) return;
     if (!(fds[1].revents & POLLIN)) continue;
-    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = accept4(listener_->Fd(), nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     Handle(connection);
     close(connection);
@@ -164,6 +135,7 @@ void RawHttpServer::Handle(int connection) {
     case Behaviour::Kind::kCloseWithoutAnswer:
       break;
     case Behaviour::Kind::kStall:
+      SendAll(connection, behaviour_.response);
       WaitForStop(behaviour_.stall);
       break;
     case Behaviour::Kind::kStream:

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "LoopbackListener.h"
 
 namespace testing_support {
 
@@ -17,13 +20,15 @@ class RawHttpServer {
     enum class Kind { kAnswer, kCloseWithoutAnswer, kStall, kStream };
     Kind kind = Kind::kAnswer;
     std::string response;               // kAnswer: sent as is, then the connection is closed
-    std::chrono::milliseconds stall{};  // kStall: silence this long (or until Stop), then close
+    std::chrono::milliseconds stall{};  // kStall: after `response`, silence this long (or until
+                                        // Stop), then close
     std::int64_t bodyBytes = 0;         // kStream: after `response`, this many bytes (or kEndless)
   };
   static constexpr std::int64_t kEndless = -1;
   static Behaviour Answer(std::string bytes);
   static Behaviour CloseWithoutAnswer();
-  static Behaviour Stall(std::chrono::milliseconds duration);
+  // Sends `sentFirst` (a status line and headers, say), then says nothing more.
+  static Behaviour Stall(std::chrono::milliseconds duration, std::string sentFirst = {});
   // Sends `head` (status line and headers), then a body of `bodyBytes` bytes as fast as the
   // client takes them, made on the fly so that no length costs the server memory; kEndless
   // goes on until the client hangs up or Stop.
@@ -42,8 +47,8 @@ class RawHttpServer {
   // The bytes of the most recent request, up to and including the blank line.
   std::string LastRequest() const;
 
-  // A port on 127.0.0.1 that nobody listens on (bound, then released), for refused connections.
-  static int UnusedPort();
+  // A port on 127.0.0.1 that nobody listens on, for refused connections.
+  static int UnusedPort() { return LoopbackListener::UnusedPort(); }
 
  private:
   void Serve();
@@ -52,7 +57,7 @@ class RawHttpServer {
   void Stream(int connection, std::int64_t bodyBytes) const;
 
   Behaviour behaviour_;
-  int listener_ = -1;
+  std::unique_ptr<LoopbackListener> listener_;
   int stopPipe_[2] = {-1, -1};  // written by Stop to wake the thread out of poll
   int port_ = 0;
   std::thread thread_;

@@ -74,13 +74,23 @@ WindowBox XDisplay::FindWindow(const std::string& title, int pid) {
 }
 
 std::vector<WindowBox> XDisplay::FindWindows(const std::string& title, int pid) {
+  return FindWindows(pid, [&](unsigned long id) { return WindowTitle(display_, id) == title; });
+}
+
+WindowBox XDisplay::FindWindowOf(int pid) {
+  const std::vector<WindowBox> found = FindWindows(pid, [](unsigned long) { return true; });
+  return found.empty() ? WindowBox{} : found.front();
+}
+
+std::vector<WindowBox> XDisplay::FindWindows(int pid,
+                                             const std::function<bool(unsigned long)>& wanted) {
   Window root = DefaultRootWindow(display_), parent, *children = nullptr;
   unsigned int count = 0;
   std::vector<WindowBox> found;
   if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return found;
   for (unsigned int i = 0; i < count; ++i)
     if (Mapped(display_, children[i]) && WindowPid(display_, children[i]) == pid &&
-        WindowTitle(display_, children[i]) == title)
+        wanted(children[i]))
       if (WindowBox box = Geometry(children[i])) found.push_back(box);
   if (children) XFree(children);
   return found;
@@ -113,15 +123,46 @@ std::string XDisplay::ClassInstance(unsigned long id) {
   return instance;
 }
 
+std::vector<unsigned long> XDisplay::Property(unsigned long id, const std::string& name) {
+  std::vector<unsigned long> items;
+  const Atom atom = XInternAtom(display_, name.c_str(), True);
+  if (atom == None) return items;
+  for (long offset = 0;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, id, atom, offset, 65536, False, AnyPropertyType, &type,
+                           &format, &count, &left, &data) != Success)
+      return items;
+    if (format == 32) {
+      // Xlib hands 32-bit items over as longs.
+      const auto* values = reinterpret_cast<const unsigned long*>(data);
+      items.insert(items.end(), values, values + count);
+    }
+    if (data) XFree(data);
+    if (format != 32 || left == 0) return items;
+    offset += static_cast<long>(count);
+  }
+}
+
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
   XImage* image =
       XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
   if (!image) throw std::runtime_error("cannot read the screen");
   ScreenPixels pixels{width, height, {}};
   pixels.rgb.reserve(static_cast<std::size_t>(width) * height);
-  for (int row = 0; row < height; ++row)
+  // The usual 24-bit screen keeps a pixel in 32 bits; read those directly, since benchmarks
+  // poll the screen.
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                      image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                      image->blue_mask == 0xFF;
+  for (int row = 0; row < height; ++row) {
+    const auto* line =
+        reinterpret_cast<const std::uint32_t*>(image->data + row * image->bytes_per_line);
     for (int column = 0; column < width; ++column)
-      pixels.rgb.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+      pixels.rgb.push_back((direct ? line[column] : XGetPixel(image, column, row)) & 0xFFFFFF);
+  }
   XDestroyImage(image);
   return pixels;
 }

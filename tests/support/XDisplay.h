@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,23 @@ class XDisplay {
   WindowBox FindWindow(const std::string& title, int pid);
   // All of them, in stacking order (a message box comes after the window it stands over).
   std::vector<WindowBox> FindWindows(const std::string& title, int pid);
+  // The mapped top-level window of process `pid` whatever its title (a browser's changes as
+  // it loads), or an empty box.
+  WindowBox FindWindowOf(int pid);
   // Waits up to `limitMs` for such a window to be mapped.
   WindowBox WaitForWindow(const std::string& title, int pid, int limitMs);
   WindowBox Geometry(unsigned long id);
   // The instance part of the window's WM_CLASS, by which desktops match it to its menu entry.
   std::string ClassInstance(unsigned long id);
+  // The window's property `name` (WM_TRANSIENT_FOR, _NET_WM_ICON…) as 32-bit items; empty when
+  // it has none.
+  std::vector<unsigned long> Property(unsigned long id, const std::string& name);
   ScreenPixels Grab(int x, int y, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(unsigned long id);
 
  private:
+  std::vector<WindowBox> FindWindows(int pid, const std::function<bool(unsigned long)>& wanted);
   Display* display_;
 };
 

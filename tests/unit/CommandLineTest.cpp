@@ -106,15 +106,23 @@ TEST(CommandLine, RunTakesTheCodeAndJsonBeforeIt) {
 
 TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
   const std::string help = cli::HelpText();
-  for (const char* needed : {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
-                             "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS",
-                             "PELVORIK_SCRIPT_TIMEOUT_MS", "PELVORIK_DOWNLOAD_TIMEOUT_MS", "--help",
-                             "--json", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
+  for (const char* needed :
+       {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
+        "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS", "PELVORIK_SCRIPT_TIMEOUT_MS",
+        "PELVORIK_DOWNLOAD_TIMEOUT_MS", "PELVORIK_CAPTCHA_SETTLE_MS", "PELVORIK_RESULT_SETTLE_MS",
+        "--help", "--json", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   // Fits a terminal of 80 columns.
   std::size_t start = 0;
   for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+}
+
+// Started from the menu there is no code: the help says where it goes and what follows.
+TEST(CommandLine, HelpSaysWhatHappensWithoutACode) {
+  const std::string help = cli::HelpText();
+  for (const char* needed : {"Without FISCAL-CODE", "empty CIF field", "Nothing is submitted"})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
 }
 
 struct Answer {

@@ -64,4 +64,37 @@ TEST_F(Guard, ATimerDoesNotStartItsHandlerAgainWhileItRuns) {
   EXPECT_EQ(started, 1);
 }
 
+// With the interval 0 a timer ticks once its condition holds, at the latest after the interval
+// it was made with, and any later tick of the same run only after that interval again.
+TEST_F(Guard, ATimerOfIntervalZeroTicksWhenReadyAndAtTheLatestAfterItsOwnInterval) {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  struct Case {
+    int readyAfterMs;  // -1: never
+    long earliestMs, latestMs;
+  };
+  for (const Case& c : std::vector<Case>{{100, 100, 400}, {-1, 600, 1000}}) {
+    SCOPED_TRACE(c.readyAfterMs);
+    ui::Timer timer(600, false);
+    timer.SetInterval(0);
+    const auto start = Clock::now();
+    timer.Ready = [&] {
+      return c.readyAfterMs >= 0 &&
+             Clock::now() - start >= std::chrono::milliseconds(c.readyAfterMs);
+    };
+    std::vector<long> ticks;
+    timer.OnTimer = [&] { ticks.push_back(ms(Clock::now() - start)); };
+    timer.SetEnabled(true);
+    ui::PumpUntil([&] { return ticks.size() == 2; }, std::chrono::milliseconds(3000));
+    timer.SetEnabled(false);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_GE(ticks[0], c.earliestMs);
+    EXPECT_LT(ticks[0], c.latestMs);
+    // The handler left the timer on, as a failing step does: no retry at once.
+    EXPECT_GE(ticks[1] - ticks[0], 600);
+  }
+}
+
 }  // namespace

@@ -50,6 +50,7 @@ struct Case {
   Target target = Target::kServer;
   long timeoutMs = 5000;
   const char* errorFragment = nullptr;  // nullptr: the download must succeed with kPicture
+  long boundMs = 0;  // how soon the error must come; 0: within the limit and a margin
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -81,7 +82,8 @@ TEST_P(HttpGetOutcome, ReturnsTheBodyOnlyForAPlain2xx) {
   }
   // The limit bounds the whole call, not just one phase of it.
   EXPECT_LT(std::chrono::steady_clock::now() - started,
-            std::chrono::milliseconds(c.timeoutMs) + 2s);
+            c.boundMs ? std::chrono::milliseconds(c.boundMs)
+                      : std::chrono::milliseconds(c.timeoutMs) + 2s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Declares2GB",
              RawHttpServer::Stream(StreamHead("2147483648"), RawHttpServer::kEndless),
              Target::kServer, 5000, "larger than 1048576 bytes"},
+        // Refused as the header comes, not when the limit runs out for a body that never does.
+        Case{"Declares2GBThenStalls", RawHttpServer::Stall(60s, StreamHead("2147483648")),
+             Target::kServer, 20000, "larger than 1048576 bytes", 2000},
         Case{"EndlessBody", RawHttpServer::Stream(StreamHead(""), RawHttpServer::kEndless),
              Target::kServer, 5000, "larger than 1048576 bytes"},
         Case{"OneMegabytePlusOneByte",

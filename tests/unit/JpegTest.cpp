@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -93,5 +94,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"TooWide", ClaimingSize(40000, 10), "40000 x 10 pixels is not plausible"},
         BadBody{"TooManyPixels", ClaimingSize(20000, 20000), "not plausible"}),
     [](const ::testing::TestParamInfo<BadBody>& info) { return info.param.name; });
+
+// Pictures cut short whose headers declare sizes about the bound: up to 4096 x 1024 pixels and
+// 4096 a side the decode is tried (and finds the data missing); beyond, the header alone is
+// refused.
+struct Declared {
+  const char* name;
+  int width, height;
+  bool refused;
+};
+
+void PrintTo(const Declared& declared, std::ostream* os) { *os << declared.name; }
+
+class JpegDecodeBound : public ::testing::TestWithParam<Declared> {};
+
+// Lowers VmHWM to the resident size now, so that the next read gives the peak since.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+long StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, field.size(), field) == 0) return std::stol(line.substr(field.size()));
+  return -1;
+}
+
+TEST_P(JpegDecodeBound, RefusesALargerHeaderBeforeTakingMemoryForItsPixels) {
+  const Declared& declared = GetParam();
+  std::string bytes = ClaimingSize(declared.width, declared.height);
+  bytes.resize(bytes.size() / 2);
+  const std::string size =
+      std::to_string(declared.width) + " x " + std::to_string(declared.height) + " pixels";
+  ResetPeak();
+  const long before = StatusKb("VmRSS:");
+  try {
+    jpeg::Decode(bytes);
+    ADD_FAILURE() << "a picture cut short decoded";
+  } catch (const jpeg::Error& e) {
+    const std::string message = e.what();
+    if (declared.refused) {
+      EXPECT_EQ(message,
+                "The picture could not be decoded: its size of " + size + " is not plausible.");
+      // Three bytes a pixel would be 12 MB at the least past the bound.
+      EXPECT_LT(StatusKb("VmHWM:") - before, 4 * 1024);
+    } else {
+      EXPECT_NE(message.find("Premature end"), std::string::npos) << message;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegDecodeBound,
+                         ::testing::Values(Declared{"TenThousandSquare", 10000, 10000, true},
+                                           Declared{"FourMegapixelsSquare", 2048, 2048, false},
+                                           Declared{"FourMegapixelsWide", 4096, 1024, false},
+                                           Declared{"FourMegapixelsTall", 1024, 4096, false},
+                                           Declared{"OneRowOverFourMegapixels", 2048, 2049, true},
+                                           Declared{"OneColumnOverTheSide", 4097, 1, true},
+                                           Declared{"OneRowOverTheSide", 1, 4097, true}),
+                         [](const ::testing::TestParamInfo<Declared>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

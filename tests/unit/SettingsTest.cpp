@@ -38,6 +38,9 @@ TEST(Settings, DefaultsToTheMinistrysSiteOverHttps) {
   EXPECT_EQ(settings.submitTimeout, 30000ms);
   EXPECT_EQ(settings.scriptTimeout, 10000ms);
   EXPECT_EQ(settings.downloadTimeout, 15000ms);
+  // The laid-out settle times.
+  EXPECT_EQ(settings.captchaSettle, 2000ms);
+  EXPECT_EQ(settings.resultSettle, 2000ms);
   EXPECT_EQ(Fault(settings), "");
   // An empty value is no value.
   EXPECT_EQ(Read({{"PELVORIK_SITE", ""}, {"PELVORIK_LOAD_TIMEOUT_MS", ""}}).site, kDefaultSite);
@@ -63,6 +66,13 @@ TEST(Settings, FormsTheAddressesFromTheSiteAsWritten) {
            {{{"PELVORIK_HOST", "Example.test:81"}},
             u"http://Example.test:81/agenticod.html?pagina=domenii",
             "http://Example.test:81/kaptcha.jpg"},
+           // A port is up to five digits, leading zeros among them.
+           {{{"PELVORIK_SITE", "http://127.0.0.1:00080"}},
+            u"http://127.0.0.1:00080/agenticod.html?pagina=domenii",
+            "http://127.0.0.1:00080/kaptcha.jpg"},
+           {{{"PELVORIK_SITE", "http://127.0.0.1:65535"}},
+            u"http://127.0.0.1:65535/agenticod.html?pagina=domenii",
+            "http://127.0.0.1:65535/kaptcha.jpg"},
            {{{"PELVORIK_HOST", "bad host"}, {"PELVORIK_SITE", "https://site.test/x"}},
             u"https://site.test/x/agenticod.html?pagina=domenii",
             "https://site.test/x/kaptcha.jpg"},
@@ -85,6 +95,27 @@ TEST(Settings, TakesTimeLimitsInWholeMilliseconds) {
   EXPECT_EQ(settings.submitTimeout, 2500ms);
   EXPECT_EQ(settings.scriptTimeout, 2147483647ms);
   EXPECT_EQ(settings.downloadTimeout, 7ms);
+  // Leading zeros count for nothing, however many there are.
+  EXPECT_EQ(Read({{"PELVORIK_LOAD_TIMEOUT_MS", "00000000000000000000007"}}).loadTimeout, 7ms);
+}
+
+TEST(Settings, TakesSettleTimesFromZeroInWholeMilliseconds) {
+  struct Case {
+    std::string captcha, result;
+    std::chrono::milliseconds captchaSettle, resultSettle;
+  };
+  for (const Case& c : std::vector<Case>{{"0", "0", 0ms, 0ms},
+                                         {"0", "", 0ms, 2000ms},
+                                         {"", "0", 2000ms, 0ms},
+                                         {"1", "2147483647", 1ms, 2147483647ms},
+                                         {"0500", "2000", 500ms, 2000ms}}) {
+    SCOPED_TRACE(c.captcha + " " + c.result);
+    const Settings settings =
+        Read({{"PELVORIK_CAPTCHA_SETTLE_MS", c.captcha}, {"PELVORIK_RESULT_SETTLE_MS", c.result}});
+    EXPECT_EQ(Fault(settings), "");
+    EXPECT_EQ(settings.captchaSettle, c.captchaSettle);
+    EXPECT_EQ(settings.resultSettle, c.resultSettle);
+  }
 }
 
 TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
@@ -92,6 +123,8 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
   const std::string host = "PELVORIK_HOST cannot be used: ";
   const std::string limit =
       " cannot be used: it must be a positive whole number of milliseconds, at most 2147483647.";
+  const std::string settle =
+      " cannot be used: it must be a whole number of milliseconds from 0 to 2147483647.";
   struct Case {
     const char* variable;
     std::string value;
@@ -134,6 +167,14 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro:-1",
             site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:+443",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:0x1bb",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:000443",
+            site + "its port must be a number from 1 to 65535."},
+           {"PELVORIK_SITE", "https://mfinante.gov.ro:18446744073709551617",
+            site + "its port must be a number from 1 to 65535."},
            {"PELVORIK_SITE", "https://mfinante,gov.ro", site + "its host is not a valid name."},
            {"PELVORIK_SITE", "https://mfinante.gov.ro\\apps",
             site + "its host is not a valid name."},
@@ -168,10 +209,27 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
            {"PELVORIK_SCRIPT_TIMEOUT_MS", "+100",
             std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "100 ",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "-0", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "0x10",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "1e3", std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_SCRIPT_TIMEOUT_MS", "\xD9\xA3",
+            std::string("PELVORIK_SCRIPT_TIMEOUT_MS") + limit},
+           {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "18446744073709551617",
+            std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "2147483648",
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", "99999999999999999999999",
             std::string("PELVORIK_DOWNLOAD_TIMEOUT_MS") + limit},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "-1", std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "0.5",
+            std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_CAPTCHA_SETTLE_MS", "2147483648",
+            std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
+           {"PELVORIK_RESULT_SETTLE_MS", "2s", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
+           {"PELVORIK_RESULT_SETTLE_MS", " 0", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
        }) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     const Settings settings = Read({{c.variable, c.value}});
@@ -195,7 +253,9 @@ TEST(Settings, ReadsEachVariableOnceAndNothingElse) {
                                             {"PELVORIK_LOAD_TIMEOUT_MS", 1},
                                             {"PELVORIK_SUBMIT_TIMEOUT_MS", 1},
                                             {"PELVORIK_SCRIPT_TIMEOUT_MS", 1},
-                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1}};
+                                            {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1},
+                                            {"PELVORIK_CAPTCHA_SETTLE_MS", 1},
+                                            {"PELVORIK_RESULT_SETTLE_MS", 1}};
   EXPECT_EQ(asked, expected);
 }
 

@@ -57,12 +57,18 @@ standin::Options Fixed(std::string code) {
 TEST(StandinHtml, EscapesMarkupAndQuotes) {
   EXPECT_EQ(standin::EscapeHtml("<script>alert(1)</script>"),
             "&lt;script&gt;alert(1)&lt;/script&gt;");
-  EXPECT_EQ(standin::EscapeHtml("a&b \"c\" 'd'"), "a&amp;b &quot;c&quot; &#39;d&#39;");
+  EXPECT_EQ(standin::EscapeHtml("a&b \"c\" 'd'"), "a&amp;b &quot;c&quot; &apos;d&apos;");
   EXPECT_EQ(standin::EscapeHtml("Județ"), "Județ");
   EXPECT_EQ(standin::EscapeHtml("a\xFF"
                                 "b\xC3"),
             "a\xEF\xBF\xBD"
             "b\xEF\xBF\xBD");
+  // A cut sequence is one replacement per byte; NUL, which no page text holds, is replaced too.
+  EXPECT_EQ(standin::EscapeHtml(std::string_view("\xE2\x82|\0|", 5)),
+            "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD|");
+  // Controls become references, but tab, newline and return stay as they are.
+  EXPECT_EQ(standin::EscapeHtml("a\x01\t\n\rb"), "a&#x1;\t\n\rb");
+  EXPECT_EQ(standin::EscapeHtml(""), "");
 }
 
 TEST(StandinPages, EchoedCodeIsEscaped) {
@@ -195,12 +201,15 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
   const Case cases[] = {{Fault::NoContent, 204, false, false, false, false},
                         {Fault::Attachment, 200, false, false, true, true},
                         {Fault::Stall, 200, true, false, false, true},
-                        {Fault::Cut, 200, false, true, false, true}};
+                        {Fault::Cut, 200, false, true, false, true},
+                        {Fault::Auth, 401, false, false, false, true},
+                        {Fault::Redirect, 302, false, false, false, false}};
   for (const Case& c : cases) {
     for (const bool onAnswer : {true, false}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (onAnswer ? " answer" : " lookup"));
       standin::Options options = Fixed("AB12C");
       (onAnswer ? options.answerFault : options.lookupFault) = c.fault;
+      options.redirectTo = "mailto:a@b.ro";
       Site site(options);
       const Response lookup = site.Answer(Get("/agenticod.html", "domenii"));
       const Response answer = site.Answer(Post("12345674", "AB12C", SessionCookie(lookup)));
@@ -212,8 +221,40 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
       EXPECT_EQ(Header(faulty, "Content-Disposition") == "attachment; filename=\"pagina.html\"",
                 c.attachment);
       EXPECT_EQ(faulty.body.empty(), !c.body);
+      EXPECT_EQ(!Header(faulty, "WWW-Authenticate").empty(), c.fault == Fault::Auth);
+      EXPECT_EQ(Header(faulty, "Location"), c.fault == Fault::Redirect ? "mailto:a@b.ro" : "");
       EXPECT_EQ(sound.status, 200);
       EXPECT_FALSE(sound.stall || sound.cut || !Header(sound, "Content-Disposition").empty());
+    }
+  }
+}
+
+// A script goes to the page it is asked for, at the end of its body, with the form that keeps
+// the dialogs' answers; with --faults-once only the first page of its kind has it.
+TEST(StandinSite, ScriptsGoToTheirOwnPage) {
+  using standin::Script;
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "once" : "always");
+    standin::Options options = Fixed("AB12C");
+    options.lookupScript = Script::Confirm;
+    options.answerScript = Script::Busy;
+    options.answerFault = standin::Fault::Stall;
+    options.faultsOnce = once;
+    Site site(options);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      const bool spoiled = !once || round == 0;
+      const Response lookup = site.Answer(Get("/agenticod.html", "domenii"));
+      const Response answer = site.Answer(Post("12345674", "AB12C", SessionCookie(lookup)));
+      EXPECT_EQ(Count(lookup.body, "confirm("), spoiled ? 1 : 0);
+      EXPECT_EQ(Count(lookup.body, "for (;;)"), 0);
+      EXPECT_EQ(Count(answer.body, "for (;;)"), spoiled ? 1 : 0);
+      EXPECT_EQ(Count(answer.body, "<form name=\"dialogs\">"), spoiled ? 1 : 0);
+      EXPECT_EQ(answer.stall, spoiled);
+      if (spoiled) {
+        EXPECT_LT(lookup.body.find("codfiscalForm"), lookup.body.find("name=\"dialogs\""));
+        EXPECT_LT(lookup.body.find("confirm("), lookup.body.rfind("</body>"));
+      }
     }
   }
 }
@@ -310,10 +351,31 @@ TEST(StandinSessions, ReadsTheNamedCookie) {
 }
 
 TEST(StandinOptions, ParsesTheCommandLine) {
-  const auto parsed = standin::ParseOptions(
-      {"--port", "8765", "--captcha-code=AB12C", "--no-captcha", "--one-form", "--delay-ms", "250",
-       "--stall", "--prefix", "/apps/v2", "--layout=moved", "--print-posts", "--answer-fault",
-       "cut", "--lookup-fault=no-content", "--form-target", "_blank", "--wrong-captcha", "form"});
+  const auto parsed = standin::ParseOptions({"--port",
+                                             "8765",
+                                             "--captcha-code=AB12C",
+                                             "--no-captcha",
+                                             "--one-form",
+                                             "--delay-ms",
+                                             "250",
+                                             "--stall",
+                                             "--prefix",
+                                             "/apps/v2",
+                                             "--layout=moved",
+                                             "--print-posts",
+                                             "--answer-fault",
+                                             "cut",
+                                             "--lookup-fault=no-content",
+                                             "--form-target",
+                                             "_blank",
+                                             "--captcha-delay-ms",
+                                             "900",
+                                             "--answer-script",
+                                             "beforeunload",
+                                             "--lookup-script=print",
+                                             "--faults-once",
+                                             "--wrong-captcha",
+                                             "form"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -328,6 +390,15 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
   EXPECT_TRUE(parsed.options.wrongCaptchaForm);
+  EXPECT_EQ(parsed.options.answerScript, standin::Script::BeforeUnload);
+  EXPECT_EQ(parsed.options.lookupScript, standin::Script::Print);
+  EXPECT_TRUE(parsed.options.faultsOnce);
+  EXPECT_EQ(standin::ParseOptions({"--lookup-fault", "auth"}).options.lookupFault,
+            standin::Fault::Auth);
+  EXPECT_EQ(standin::ParseOptions({"--answer-fault=redirect"}).options.answerFault,
+            standin::Fault::Redirect);
+  EXPECT_EQ(standin::ParseOptions({"--redirect-to", "foo:bar"}).options.redirectTo, "foo:bar");
+  EXPECT_EQ(parsed.options.captchaDelayMs, 900);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -342,6 +413,21 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.formTarget, "");
   EXPECT_FALSE(defaults.options.wrongCaptchaForm);
   EXPECT_FALSE(standin::ParseOptions({"--wrong-captcha=page"}).options.wrongCaptchaForm);
+  EXPECT_EQ(defaults.options.answerScript, standin::Script::None);
+  EXPECT_EQ(defaults.options.lookupScript, standin::Script::None);
+  EXPECT_FALSE(defaults.options.faultsOnce);
+  EXPECT_EQ(defaults.options.redirectTo, "file:///etc/hostname");
+  EXPECT_EQ(defaults.options.captchaDelayMs, 0);
+}
+
+TEST(StandinOptions, AValueIsTakenWhateverItLooksLike) {
+  const auto parsed = standin::ParseOptions({"--form-target", "--stall=1", "-h"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.formTarget, "--stall=1");
+  EXPECT_FALSE(parsed.options.stall);
+  EXPECT_TRUE(parsed.help);
+  EXPECT_EQ(standin::ParseOptions({"--stall=1"}).error, "--stall takes no value");
+  EXPECT_EQ(standin::ParseOptions({"--port", "08765"}).options.port, 8765);
 }
 
 TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
@@ -351,6 +437,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--port", "70000"},
                                              {"--port", "12x"},
                                              {"--delay-ms", "-1"},
+                                             {"--captcha-delay-ms", "soon"},
                                              {"--captcha-code", "A B"},
                                              {"--stall=1"},
                                              {"--prefix"},
@@ -368,6 +455,16 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--form-target="},
                                              {"--wrong-captcha"},
                                              {"--wrong-captcha", "again"},
+                                             {"--answer-script", "window"},
+                                             {"--lookup-script"},
+                                             {"--faults-once=1"},
+                                             {"--redirect-to"},
+                                             {"--port="},
+                                             {"--port", "+80"},
+                                             {"--port", " 80"},
+                                             {"--port", "99999999999999999999"},
+                                             {"--delay-ms", "600001"},
+                                             {"--one-form="},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }

@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -309,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
                             [](fake::Page& p) { p.body.clientWidth = p.body.clientHeight = 0; }, 4,
                             0, 0},
                     EndCase{"PinnedScrollPosition", 329, 200, 329, 57,
-                            [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87}),
+                            [](fake::Page& p) { p.root.pinnedTop = 30; }, 1, 30, 87},
+                    // Positions 343 and 290 are taken as asked, so the rows down to 0 go out
+                    // ahead with their renders; 78 comes back as 100, its tile is kept and the
+                    // renders asked for 25 and 0 are dropped.
+                    EndCase{"ScrollPositionHeldPartWay", 329, 400, 329, 57,
+                            [](fake::Page& p) { p.root.lowestTop = 100; }, 8, 100, 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PipelineCase {
@@ -358,9 +365,136 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipelinedPage,
                                                       [](fake::Page& p) {
                                                         p.renderResults[{46, 137}] = dom::S_FALSE;
                                                       }},
+                                         PipelineCase{"PinnedScrollPosition", 329, 200,
+                                                      [](fake::Page& p) { p.root.pinnedTop = 30; }},
                                          PipelineCase{
-                                             "PinnedScrollPosition", 329, 200,
-                                             [](fake::Page& p) { p.root.pinnedTop = 30; }}),
+                                             "ScrollPositionHeldPartWay", 329, 400,
+                                             [](fake::Page& p) { p.root.lowestTop = 100; }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page larger than the bounds: the snapshot holds only the needed part, at its origin, tiled
+// from that part's far corner; every render shows some of it, and the page ends at (0, 0).
+struct BoundedCase {
+  const char* name;
+  int contentWidth, contentHeight;
+  std::optional<CropRect> need;
+  int left, top, width, height;   // what the snapshot holds
+  std::vector<Position> renders;  // empty: as many as cover the part, each meeting it
+};
+void PrintTo(const BoundedCase& c, std::ostream* os) { *os << c.name; }
+
+class BoundedCapture : public testing::TestWithParam<BoundedCase> {};
+
+TEST_P(BoundedCapture, HoldsOnlyTheNeededPartAndCutsItAtThePagesPoints) {
+  const BoundedCase& c = GetParam();
+  auto page = NewPage(1000, 1100);
+  page->contentWidth = c.contentWidth;
+  page->contentHeight = c.contentHeight;
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0, c.need);
+
+  EXPECT_EQ(shot.OriginX(), c.left);
+  EXPECT_EQ(shot.OriginY(), c.top);
+  EXPECT_EQ(Mismatches(shot, c.width, c.height,
+                       [&](int x, int y) { return page->picture.Pixel(c.left + x, c.top + y); }),
+            0);
+  if (!c.renders.empty()) {
+    EXPECT_EQ(page->renders, c.renders);
+  }
+  for (const auto& [x, y] : page->renders) {
+    EXPECT_LT(x, c.left + c.width);
+    EXPECT_GT(x + 329, c.left);
+    EXPECT_LT(y, c.top + c.height);
+    EXPECT_GT(y + 57, c.top);
+  }
+  EXPECT_EQ(page->root.scrollLeft, 0);
+  EXPECT_EQ(page->root.scrollTop, 0);
+  if (!c.need) return;
+  // A cut names the page's points, whatever part the snapshot holds.
+  gfx::Bitmap cut;
+  CropBitmap(shot, cut, c.need->X, c.need->Y, c.need->W, c.need->H);
+  EXPECT_EQ(Mismatches(cut, c.need->W, c.need->H,
+                       [&](int x, int y) {
+                         const int px = c.need->X + x, py = c.need->Y + y;
+                         const bool onPage = px < c.contentWidth && py < c.contentHeight;
+                         return onPage ? page->picture.Pixel(px, py) : gfx::kWhite;
+                       }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundedCapture,
+    testing::Values(
+        BoundedCase{"CaptchaOnAPage200000High",
+                    900,
+                    200000,
+                    CropRect{230, 493, 204, 54},
+                    230,
+                    493,
+                    204,
+                    54,
+                    {{105, 490}}},
+        BoundedCase{"ResultRegionOn20000Square",
+                    20000,
+                    20000,
+                    CropRect{220, 200, 555, 700},
+                    220,
+                    200,
+                    555,
+                    700,
+                    {}},
+        BoundedCase{
+            "OverTheSideBound", 16385, 1100, CropRect{231, 488, 204, 70}, 231, 488, 204, 70, {}},
+        BoundedCase{"OverThePixelBoundOnly",
+                    8192,
+                    8193,
+                    CropRect{230, 493, 204, 54},
+                    230,
+                    493,
+                    204,
+                    54,
+                    {}},
+        BoundedCase{"NeedAcrossThePagesCorner",
+                    20000,
+                    20000,
+                    CropRect{19900, 19950, 204, 54},
+                    19900,
+                    19950,
+                    100,
+                    50,
+                    {}},
+        BoundedCase{
+            "NeedOutsideThePage", 20000, 20000, CropRect{30000, 10, 204, 54}, 20000, 10, 0, 0, {}},
+        BoundedCase{
+            "NoNeedTakesTheTopLeftCorner", 16385, 1100, std::nullopt, 0, 0, 16384, 1100, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Within the bounds a need changes nothing: the same calls, the same renders, the same pixels,
+// the whole page from (0, 0).
+class PageWithinTheBounds : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PageWithinTheBounds, IsCapturedWholeWhateverTheNeed) {
+  const auto [width, height] = GetParam();
+  const auto capture = [&](const std::optional<CropRect>& need, std::vector<std::string>& log) {
+    auto page = NewPage(std::min(width, 1000), std::min(height, 1100));
+    page->contentWidth = width;
+    page->contentHeight = height;
+    auto browser = fake::NewBrowser(page);
+    gfx::Bitmap shot = CapturePageScaled(*browser, 1.0, need);
+    log = page->log;
+    return shot;
+  };
+  std::vector<std::string> wholeLog, neededLog;
+  const gfx::Bitmap whole = capture(std::nullopt, wholeLog);
+  const gfx::Bitmap needed = capture(CropRect{230, 493, 204, 54}, neededLog);
+  EXPECT_EQ(neededLog, wholeLog);
+  EXPECT_EQ(needed.OriginX(), 0);
+  EXPECT_EQ(needed.OriginY(), 0);
+  EXPECT_EQ(Mismatches(needed, width, height, [&](int x, int y) { return whole.Pixel(x, y); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PageWithinTheBounds,
+                         testing::Values(std::pair{700, 900}, std::pair{16384, 200},
+                                         std::pair{400, 16384}));
 
 }  // namespace

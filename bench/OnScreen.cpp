@@ -1,0 +1,86 @@
+#include "OnScreen.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "jpeg/Jpeg.h"
+#include "net/HttpGet.h"
+
+namespace bench {
+namespace {
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+bool ShowsAt(const testing_support::ScreenPixels& screen, const Picture& picture, int left, int top,
+             int tolerance) {
+  // The middle first: a picture's corners are often the page's own background colour.
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  if (!Near(screen.At(left + cx, top + cy), picture.rgb[cy * picture.width + cx], tolerance))
+    return false;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (!Near(screen.At(left + x, top + y), picture.rgb[y * picture.width + x], tolerance))
+        return false;
+  return true;
+}
+
+}  // namespace
+
+Picture FetchPicture(const std::string& url) {
+  const jpeg::Picture decoded = jpeg::Decode(net::HttpGet(url, {"image/jpeg", "bench"}, 10000));
+  Picture picture{decoded.width, decoded.height, {}};
+  for (int i = 0; i < decoded.width * decoded.height; ++i) {
+    const std::uint8_t* p = &decoded.rgb[3 * i];
+    picture.rgb.push_back(std::uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
+  }
+  return picture;
+}
+
+bool Shows(const testing_support::ScreenPixels& screen, const Picture& picture, int tolerance) {
+  for (int top = 0; top + picture.height <= screen.height; ++top)
+    for (int left = 0; left + picture.width <= screen.width; ++left)
+      if (ShowsAt(screen, picture, left, top, tolerance)) return true;
+  return false;
+}
+
+double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& picture,
+                    std::chrono::steady_clock::time_point start, int limitMs,
+                    testing_support::WindowBox* window) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = start + std::chrono::milliseconds(limitMs);
+  while (Clock::now() < deadline) {
+    if (const testing_support::WindowBox box = display.FindWindowOf(pid)) {
+      const testing_support::ScreenPixels screen =
+          display.Grab(box.x, box.y, box.width, box.height);
+      // Tolerant of a browser's own scaling and colour rounding; the picture is specific
+      // enough not to be found by chance.
+      if (Shows(screen, picture, 24)) {
+        if (window) *window = box;
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return -1;
+}
+
+std::string Installed(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+}  // namespace bench

@@ -1,0 +1,24 @@
+// The program's own messages in the user's language (gettext, the "pelvorik" catalog). The
+// window's laid-out captions and its help are the window's own and are never translated.
+#pragma once
+
+#include <string>
+
+namespace l10n {
+
+// Takes the user's locale from the environment and the catalogs from `localeDir` (the
+// share/locale beside the program, installed or in the build tree), else from where the
+// program was configured to be installed. Call once, first thing in main.
+void Init(const std::string& localeDir);
+
+// The message in the user's language; the text itself when the catalog has none.
+const char* Translate(const char* message);
+// The form of a message with a count (one, few, many in Romanian), chosen for `count`.
+const char* TranslatePlural(const char* one, const char* many, unsigned long count);
+
+}  // namespace l10n
+
+// The marks the catalog's extraction looks for: _() translates, N_() only marks a message
+// that is translated later, where it is shown.
+#define _(message) ::l10n::Translate(message)
+#define N_(message) message

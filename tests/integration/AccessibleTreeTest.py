@@ -1,0 +1,189 @@
+"""The built program's accessible tree as a screen reader reads it over AT-SPI.
+
+Run inside a session bus of its own (dbus-run-session), which starts the accessibility bus on
+demand. Starts an X server and the stand-in of its own, runs the program for a code, reads the
+tree at the captcha, then fills the captcha and presses "Verifica" through AT-SPI alone, as a
+screen reader's user does, and reads the tree again with the result shown.
+
+Usage: AccessibleTreeTest.py PELVORIK STANDIN
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+APP = "org.tarvendo.Pelvorik"
+CAPTCHA = "AB12C"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def start_x():
+    read, write = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            sys.exit("the X server did not start")
+        number += chunk
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def start_standin(path):
+    standin = subprocess.Popen([path, "--port", "0", "--captcha-code", CAPTCHA],
+                               stdout=subprocess.PIPE, text=True)
+    line = standin.stdout.readline()
+    if not line.startswith("listening on "):
+        sys.exit("the stand-in did not start: " + line)
+    return standin, line.split()[-1]
+
+
+class Node:
+    def __init__(self, accessible, depth):
+        self.accessible = accessible
+        self.depth = depth
+        self.role = accessible.getRoleName()
+        self.name = accessible.name
+        states = accessible.getState()
+        self.showing = states.contains(pyatspi.STATE_SHOWING)
+        self.focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+        self.sensitive = states.contains(pyatspi.STATE_SENSITIVE)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+
+    def __str__(self):
+        flags = [flag for flag, on in (("focusable", self.focusable and self.sensitive),
+                                       ("disabled", not self.sensitive),
+                                       ("focused", self.focused)) if on]
+        return "%s%s %r%s" % ("  " * self.depth, self.role, self.name,
+                              " (" + ", ".join(flags) + ")" if flags else "")
+
+
+def tree(accessible, depth=0):
+    nodes = [Node(accessible, depth)]
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            nodes += tree(child, depth + 1)
+    return nodes
+
+
+def application(limit):
+    deadline = time.time() + limit
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == APP and app.childCount:
+                return app
+        time.sleep(0.2)
+    sys.exit("the program never showed on the accessibility bus")
+
+
+def wait_for(app, condition, limit, what):
+    deadline = time.time() + limit
+    while time.time() < deadline:
+        nodes = tree(app)
+        if condition(nodes):
+            return nodes
+        time.sleep(0.2)
+    sys.exit("timed out waiting for " + what)
+
+
+def find(nodes, role, name):
+    return [node for node in nodes if node.role == role and node.name == name]
+
+
+def showing(nodes, role, name):
+    return any(node.showing for node in find(nodes, role, name))
+
+
+def read_aloud(nodes, title):
+    # What a screen reader's review of the window passes through: the shown objects, in order.
+    print("--- " + title)
+    for node in nodes:
+        if node.showing:
+            print(node)
+
+
+def check_common(nodes, state):
+    for node in nodes:
+        check(node.showing or not node.focusable,
+              "%s: the hidden %s %r is focusable" % (state, node.role, node.name))
+    check(not [n for n in nodes if n.role in ("document web", "document frame")],
+          state + ": the hidden page is in the tree")
+    for page_text in ("Caută", "Cod fiscal:", "VIZUALIZARE"):
+        check(not [n for n in nodes if n.name == page_text],
+              "%s: the hidden page's %r is in the tree" % (state, page_text))
+    for role, name in (("text", "Cod de validare"), ("text", "CIF (cod fiscal)"),
+                       ("image", "Imagine captcha"), ("image", "Rezultat"),
+                       ("icon", "Pagina de căutare se încarcă"), ("icon", "Rezultatul se încarcă"),
+                       ("push button", "Ajutor")):
+        check(len(find(nodes, role, name)) == 1,
+              "%s: no single %s named %r" % (state, role, name))
+    unnamed = [n for n in nodes if n.showing and not n.name and n.role in
+               ("text", "image", "icon", "push button")]
+    check(not unnamed, "%s: shown controls without a name: %s" % (state, [str(n) for n in unnamed]))
+
+
+def main():
+    pelvorik, standin_path = sys.argv[1:3]
+    x, display = start_x()
+    standin, host = start_standin(standin_path)
+    env = dict(os.environ, DISPLAY=display, PELVORIK_HOST=host)
+    env.pop("NO_AT_BRIDGE", None)
+    program = subprocess.Popen([pelvorik, "12345674"], env=env)
+    try:
+        app = application(30)
+        nodes = wait_for(app, lambda n: showing(n, "image", "Imagine captcha") and any(
+            b.sensitive for b in find(n, "push button", "Verifica")), 20, "the captcha")
+        read_aloud(nodes, "captcha shown")
+        check_common(nodes, "captcha shown")
+        check(not showing(nodes, "image", "Rezultat"), "captcha shown: the result shows")
+        cif = find(nodes, "text", "CIF (cod fiscal)")[0].accessible
+        labels = [target.name for relation in cif.getRelationSet()
+                  if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+        check(labels == ["CIF"], "CIF is labelled by %r" % labels)
+        focusable = sorted(n.name for n in nodes if n.showing and n.focusable and n.sensitive)
+        check(focusable == sorted(["Cod de validare", "Cod de validare", "CIF (cod fiscal)",
+                                   "Verifica"]),
+              "captcha shown: focusable %r" % focusable)
+
+        # The captcha typed and "Verifica" pressed through the accessibility interfaces.
+        field = find(nodes, "text", "Cod de validare")[0].accessible
+        field.queryEditableText().setTextContents(CAPTCHA)
+        verifica = find(nodes, "push button", "Verifica")[0].accessible
+        action = verifica.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("click"))
+        nodes = wait_for(app, lambda n: showing(n, "image", "Rezultat") and any(
+            b.sensitive for b in find(n, "push button", "Incearca cod fiscal")), 20, "the result")
+        read_aloud(nodes, "result shown")
+        check_common(nodes, "result shown")
+        focusable = sorted(n.name for n in nodes if n.showing and n.focusable and n.sensitive)
+        check(focusable == sorted(["Cod de validare", "Cod de validare", "Incearca cod fiscal"]),
+              "result shown: focusable %r" % focusable)
+    finally:
+        program.terminate()
+        program.wait(10)
+        standin.terminate()
+        standin.wait(10)
+        x.terminate()
+        x.wait(10)
+    if failures:
+        sys.exit("%d failures" % len(failures))
+    print("ok")
+
+
+main()

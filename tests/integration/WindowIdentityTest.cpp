@@ -1,0 +1,102 @@
+// The built program's windows as the desktop sees them, on an X server of the test's own: the
+// main window and its message boxes carry the program's icon, run from the build tree as
+// installed, and each box stands over the main window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "PrivateDisplay.h"
+#include "XDisplay.h"
+
+using namespace testing_support;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int limitMs) {
+  for (int waited = 0; waited < limitMs; waited += 100) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+// The largest picture of a _NET_WM_ICON list (width, height, then ARGB pixels, repeated): its
+// size and how many of its pixels are not wholly transparent.
+struct Icon {
+  unsigned long width = 0, height = 0, opaque = 0;
+};
+
+Icon LargestIcon(const std::vector<unsigned long>& items) {
+  Icon largest;
+  for (std::size_t at = 0; at + 2 <= items.size();) {
+    const unsigned long width = items[at], height = items[at + 1];
+    if (width == 0 || height == 0 || at + 2 + width * height > items.size()) break;
+    if (width * height > largest.width * largest.height) {
+      largest = {width, height, 0};
+      for (std::size_t i = 0; i < width * height; ++i)
+        if ((items[at + 2 + i] >> 24 & 0xFF) != 0) ++largest.opaque;
+    }
+    at += 2 + width * height;
+  }
+  return largest;
+}
+
+void ExpectProgramIcon(XDisplay& display, unsigned long window, const char* which) {
+  const Icon icon = LargestIcon(display.Property(window, "_NET_WM_ICON"));
+  EXPECT_GE(icon.width, 32u) << which;
+  EXPECT_EQ(icon.width, icon.height) << which;
+  // The icon draws a shape, not an empty square.
+  EXPECT_GT(icon.opaque, icon.width * icon.height / 4) << which;
+}
+
+TEST(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWindow) {
+  PrivateXServer x(1024, 768);
+  XDisplay display(x.Name());
+  struct Case {
+    const char* name;
+    std::vector<std::string> standin;
+    bool clickHelp;
+  };
+  const Case cases[] = {
+      {"the help box", {"--captcha-code", "AB12C"}, true},
+      // No captcha: the code goes by itself, and the answer that never comes is an error.
+      {"an error box", {"--no-captcha", "--answer-fault", "no-content"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> options{"--port", "0"};
+    options.insert(options.end(), c.standin.begin(), c.standin.end());
+    ChildProcess standin(STANDIN_PATH, options);
+    const std::string host = StartStandin(standin);
+    ChildProcess program(PELVORIK_PATH, {"12345674"},
+                         {{"PELVORIK_HOST", host}, {"DISPLAY", x.Name()}});
+    const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
+    ASSERT_TRUE(window);
+    ExpectProgramIcon(display, window.id, "main window");
+    if (c.clickHelp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ASSERT_EQ(std::system(("DISPLAY=" + x.Name() + " xdotool mousemove " +
+                             std::to_string(window.x + 484 + 28) + " " +
+                             std::to_string(window.y + 5 + 13) + " click 1")
+                                .c_str()),
+                0);
+    }
+    std::vector<WindowBox> windows;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (windows = display.FindWindows("Tarvendo", program.Pid())).size() == 2; },
+        15000));
+    const WindowBox& box = windows.back().id == window.id ? windows.front() : windows.back();
+    EXPECT_EQ(display.Property(box.id, "WM_TRANSIENT_FOR"), std::vector<unsigned long>{window.id});
+    ExpectProgramIcon(display, box.id, "message box");
+    display.Close(box.id);
+    display.Close(window.id);
+    EXPECT_EQ(program.Wait(10000), 0);
+  }
+}
+
+}  // namespace
