@@ -53,6 +53,10 @@ check "Romanian manual page" bash -c \
   'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
   man "$scratch/usr/share/man/ro/man1/pelvorik.1"
 check "Romanian catalog" msgunfmt -o /dev/null "$scratch/usr/share/locale/ro/LC_MESSAGES/pelvorik.mo"
+# Installed anywhere, the program finds its catalog beside it.
+[ "$(LC_ALL=ro_RO.UTF-8 LANGUAGE= "$scratch/usr/bin/pelvorik" --help | head -n 1)" = \
+  "Utilizare: pelvorik [COD-FISCAL]" ] ||
+  { echo "FAIL the installed program does not answer in Romanian"; failed=1; }
 check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
 grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||
   { echo "FAIL the icon is no SVG picture"; failed=1; }

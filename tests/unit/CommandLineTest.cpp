@@ -138,8 +138,9 @@ std::string Drain(int fd) {
   return text;
 }
 
-// The built program with no display at all: the options need none.
-Answer RunProgram(const std::vector<std::string>& args) {
+// The built program with no display at all: the options need none. It runs in `locale` (the
+// user's language), whatever the test's own.
+Answer RunProgram(const std::vector<std::string>& args, const std::string& locale = "C") {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -156,9 +157,11 @@ Answer RunProgram(const std::vector<std::string>& args) {
   std::vector<std::string> envStorage;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        entry.rfind("LC_ALL=", 0) != 0 && entry.rfind("LANGUAGE=", 0) != 0)
       envStorage.push_back(entry);
   }
+  envStorage.push_back("LC_ALL=" + locale);
   std::vector<char*> env;
   for (auto& e : envStorage) env.push_back(e.data());
   env.push_back(nullptr);
@@ -190,6 +193,51 @@ TEST(CommandLine, TheProgramAnswersOptionsWithoutADisplay) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(RunProgram({"--help"}).out, cli::HelpText());
+}
+
+// The program's own words follow the user's language: Romanian where the system has the
+// Romanian locale, English in C and in any language without a catalog.
+TEST(CommandLine, AnswersInTheUsersLanguage) {
+  struct Case {
+    const char* locale;
+    const char* usage;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"ro_RO.UTF-8",
+       "Utilizare: pelvorik [--json] [COD-FISCAL]\n"
+       "           pelvorik --help | --version\n"
+       "\n"
+       "Verifică un cod fiscal românesc (CIF) pe pagina de căutare a Ministerului\n"
+       "Finanțelor Publice. Fereastra arată captcha paginii; tastați-o și apăsați\n",
+       "pelvorik: opțiune necunoscută „--x”\n"
+       "Încercați „pelvorik --help” pentru mai multe informații.\n"},
+      {"C", "Usage: pelvorik [--json] [FISCAL-CODE]\n       pelvorik --help | --version\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+      {"C.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+      // A language with no catalog, whether the system has its locale or not.
+      {"de_DE.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Answer help = RunProgram({"--help"}, c.locale);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, std::string(c.usage).size()), c.usage);
+    // Every line fits a terminal of 80 columns, counted in characters.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string line = help.out.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << line;
+    }
+    const Answer wrong = RunProgram({"--x"}, c.locale);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err, c.error);
+  }
 }
 
 }  // namespace
