@@ -68,6 +68,9 @@ TEST(StandinHtml, EscapesMarkupAndQuotes) {
             "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD|");
   // Controls become references, but tab, newline and return stay as they are.
   EXPECT_EQ(standin::EscapeHtml("a\x01\t\n\rb"), "a&#x1;\t\n\rb");
+  // U+0080 to U+009F stay characters: as references HTML would read them as Windows-1252.
+  EXPECT_EQ(standin::EscapeHtml("\xC2\x80\xC2\x95\xC2\x9F"), "\xC2\x80\xC2\x95\xC2\x9F");
+  EXPECT_EQ(standin::EscapeHtml("&#x80;"), "&amp;#x80;");
   EXPECT_EQ(standin::EscapeHtml(""), "");
 }
 
