@@ -56,16 +56,19 @@ std::string HelpText() {
                         "                      wait for the answer page after a submission\n"
                         "                      (default %s)\n"),
                       {ms(defaults.submitTimeout)}) +
-         l10n::Format(_("  PELVORIK_SCRIPT_TIMEOUT_MS\n"
-                        "                      limit of any single call into the page (default %s)\n"),
-                      {ms(defaults.scriptTimeout)}) +
-         l10n::Format(_("  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
-                        "                      limit of the direct captcha download (default %s)\n"),
-                      {ms(defaults.downloadTimeout)}) +
-         l10n::Format(_("  PELVORIK_CAPTCHA_SETTLE_MS\n"
-                        "                      wait before the captcha is cut (default %s);\n"
-                        "                      0: as soon as the page and its captcha picture are in\n"),
-                      {ms(defaults.captchaSettle)}) +
+         l10n::Format(
+             _("  PELVORIK_SCRIPT_TIMEOUT_MS\n"
+               "                      limit of any single call into the page (default %s)\n"),
+             {ms(defaults.scriptTimeout)}) +
+         l10n::Format(
+             _("  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
+               "                      limit of the direct captcha download (default %s)\n"),
+             {ms(defaults.downloadTimeout)}) +
+         l10n::Format(
+             _("  PELVORIK_CAPTCHA_SETTLE_MS\n"
+               "                      wait before the captcha is cut (default %s);\n"
+               "                      0: as soon as the page and its captcha picture are in\n"),
+             {ms(defaults.captchaSettle)}) +
          l10n::Format(_("  PELVORIK_RESULT_SETTLE_MS\n"
                         "                      wait before the result is cut (default %s);\n"
                         "                      0: as soon as the answer page is in\n"),

@@ -194,7 +194,8 @@ TEST(CommandLine, AnswersInTheUsersLanguage) {
     EXPECT_EQ(help.out.substr(0, std::string(c.usage).size()), c.usage);
     // Every line fits a terminal of 80 columns, counted in characters.
     std::size_t start = 0;
-    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
       const std::string line = help.out.substr(start, end - start);
       std::size_t columns = 0;
       for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;

@@ -20,9 +20,15 @@ TEST_P(Format, PutsEachValueWhereTheMessageSays) {
   const FormatCase& c = GetParam();
   std::string text;
   switch (c.values.size()) {
-    case 0: text = l10n::Format(c.message, {}); break;
-    case 1: text = l10n::Format(c.message, {c.values[0]}); break;
-    default: text = l10n::Format(c.message, {c.values[0], c.values[1]}); break;
+    case 0:
+      text = l10n::Format(c.message, {});
+      break;
+    case 1:
+      text = l10n::Format(c.message, {c.values[0]});
+      break;
+    default:
+      text = l10n::Format(c.message, {c.values[0], c.values[1]});
+      break;
   }
   EXPECT_EQ(text, c.expected);
 }
