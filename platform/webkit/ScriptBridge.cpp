@@ -20,6 +20,7 @@ struct Reply {
   bool done = false;
   own::GObjectPtr<JSCValue> value;
   std::string error;
+  bool engineSilent = false;  // finished with neither a value nor an error
 };
 
 namespace {
@@ -30,10 +31,11 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   own::GErrorPtr error;
   reply.value.reset(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
                                                                           result, error.out()));
+  // The engine's words, given after the program's own when the call's failure is told.
   if (error) {
     reply.error = error->message;
   } else if (!reply.value) {
-    reply.error = "The browser gave no answer.";
+    reply.engineSilent = true;
   }
   reply.done = true;
 }
@@ -170,7 +172,9 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
       throw CallTimedOut(limit_);
     }
   }
-  if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
+  if (!reply->error.empty())
+    throw dom::Error(dom::E_FAIL, "A call into the page failed: " + reply->error);
+  if (reply->engineSilent) throw dom::Error(dom::E_FAIL, "The browser gave no answer.");
   ScriptResult result(std::move(reply->value));
   result.ThrowIfRefused();
   return result;

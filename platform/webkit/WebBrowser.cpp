@@ -135,8 +135,7 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
   core->FailNow(std::string("The page ") + (failingUri ? failingUri : "") +
-                " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
-                ").");
+                " did not load: its certificate was refused (" + CertificateProblem(errors) + ").");
   return TRUE;
 }
 
