@@ -1,10 +1,14 @@
 # libFuzzer targets, only for clang builds with PELVORIK_FUZZ.
 if(PELVORIK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # The decoder's sources are compiled here, instrumented, instead of linking platform_jpeg.
+  # The decoder's sources (and its messages' catalog lookup) are compiled here, instrumented,
+  # instead of linking platform_jpeg.
   set(platform_dir ${CMAKE_CURRENT_LIST_DIR}/../../platform)
   add_executable(jpeg_decode_fuzz ${CMAKE_CURRENT_LIST_DIR}/JpegDecodeFuzz.cpp
-                                  ${platform_dir}/jpeg/JpegDecode.cpp)
+                                  ${platform_dir}/jpeg/JpegDecode.cpp
+                                  ${platform_dir}/l10n/Translate.cpp)
   target_include_directories(jpeg_decode_fuzz PRIVATE ${platform_dir})
+  target_compile_definitions(jpeg_decode_fuzz PRIVATE
+    PELVORIK_INSTALLED_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
   target_compile_options(jpeg_decode_fuzz PRIVATE -fsanitize=fuzzer,address -g)
   target_link_options(jpeg_decode_fuzz PRIVATE -fsanitize=fuzzer,address)
   target_link_libraries(jpeg_decode_fuzz PRIVATE PkgConfig::TURBOJPEG)
