@@ -26,20 +26,24 @@ std::string HelpText() {
   const auto ms = [](std::chrono::milliseconds limit) { return std::to_string(limit.count()); };
   // Each block is a message of its own, so that a translation keeps the layout of a terminal of
   // 80 columns block by block.
-  return std::string(_("Usage: pelvorik [FISCAL-CODE]\n"
+  return std::string(_("Usage: pelvorik [--json] [FISCAL-CODE]\n"
                        "       pelvorik --help | --version\n")) +
          "\n" +
          _("Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
            "Public Finance. The window shows the page's captcha; type it and press\n"
            "Verifica, and the answer for the code appears below. Without a captcha on the\n"
-           "page the code is submitted by itself. Nothing is written to standard output\n"
-           "or to disk.\n") +
+           "page the code is submitted by itself. Nothing is written to disk, and nothing\n"
+           "to standard output without --json.\n") +
          "\n" +
          _("Without FISCAL-CODE (as from the desktop's menu) the window opens with the\n"
            "cursor in its empty CIF field: type the code there, then the captcha, and\n"
            "press Verifica or Enter. Nothing is submitted by itself then.\n") +
          "\n" +
          _("Options:\n"
+           "  --json     for each outcome of a submission, write one line of JSON to\n"
+           "             standard output: {\"cif\", \"outcome\" (result, captcha-again or\n"
+           "             failed), \"url\", \"title\", \"fields\" [{\"label\", \"value\"}],\n"
+           "             \"text\"}, or {\"cif\", \"outcome\": \"failed\", \"message\"}\n"
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n") +
          "\n" + _("Settings (environment variables):\n") +
@@ -56,16 +60,19 @@ std::string HelpText() {
                         "                      wait for the answer page after a submission\n"
                         "                      (default %s)\n"),
                       {ms(defaults.submitTimeout)}) +
-         l10n::Format(_("  PELVORIK_SCRIPT_TIMEOUT_MS\n"
-                        "                      limit of any single call into the page (default %s)\n"),
-                      {ms(defaults.scriptTimeout)}) +
-         l10n::Format(_("  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
-                        "                      limit of the direct captcha download (default %s)\n"),
-                      {ms(defaults.downloadTimeout)}) +
-         l10n::Format(_("  PELVORIK_CAPTCHA_SETTLE_MS\n"
-                        "                      wait before the captcha is cut (default %s);\n"
-                        "                      0: as soon as the page and its captcha picture are in\n"),
-                      {ms(defaults.captchaSettle)}) +
+         l10n::Format(
+             _("  PELVORIK_SCRIPT_TIMEOUT_MS\n"
+               "                      limit of any single call into the page (default %s)\n"),
+             {ms(defaults.scriptTimeout)}) +
+         l10n::Format(
+             _("  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
+               "                      limit of the direct captcha download (default %s)\n"),
+             {ms(defaults.downloadTimeout)}) +
+         l10n::Format(
+             _("  PELVORIK_CAPTCHA_SETTLE_MS\n"
+               "                      wait before the captcha is cut (default %s);\n"
+               "                      0: as soon as the page and its captcha picture are in\n"),
+             {ms(defaults.captchaSettle)}) +
          l10n::Format(_("  PELVORIK_RESULT_SETTLE_MS\n"
                         "                      wait before the result is cut (default %s);\n"
                         "                      0: as soon as the answer page is in\n"),
@@ -81,21 +88,31 @@ std::string VersionText() { return "pelvorik (Tarvendo) " PELVORIK_VERSION "\n";
 
 Outcome ReadCommandLine(int argc, const char* const* argv) {
   Outcome outcome;
-  if (argc < 2 || argv[1][0] != '-') {
-    outcome.run = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.empty() || arg[0] != '-') {
+      outcome.fiscalCode = std::string(arg);
+      break;
+    }
+    if (arg == "--json") {
+      outcome.json = true;
+      continue;
+    }
+    if (arg == "--help") {
+      outcome.out = HelpText();
+    } else if (arg == "--version") {
+      outcome.out = VersionText();
+    } else {
+      outcome.status = 2;
+      outcome.err = l10n::Format(_("pelvorik: unknown option '%s'\n"
+                                   "Try 'pelvorik --help' for more information.\n"),
+                                 {Printable(arg)});
+    }
+    outcome.fiscalCode.reset();
+    outcome.json = false;
     return outcome;
   }
-  const std::string_view option = argv[1];
-  if (option == "--help") {
-    outcome.out = HelpText();
-  } else if (option == "--version") {
-    outcome.out = VersionText();
-  } else {
-    outcome.status = 2;
-    outcome.err = l10n::Format(_("pelvorik: unknown option '%s'\n"
-                                 "Try 'pelvorik --help' for more information.\n"),
-                               {Printable(option)});
-  }
+  outcome.run = true;
   return outcome;
 }
 

@@ -132,6 +132,23 @@ TEST(StandinSite, CaptchaPictureIsRememberedPerSession) {
       std::string::npos);
 }
 
+// The other way sites answer a wrong code: the search form again, with its captcha and a word
+// of why; a right code still brings the company.
+TEST(StandinSite, WrongCaptchaCanBringTheFormBack) {
+  standin::Options options = Fixed("AB12C");
+  options.wrongCaptchaForm = true;
+  Site site(options);
+  const std::string cookie = SessionCookie(site.Answer(Get("/agenticod.html", "domenii")));
+  const std::string wrong = site.Answer(Post("12345674", "AB12D", cookie)).body;
+  EXPECT_NE(wrong.find("Codul de validare nu este corect."), std::string::npos);
+  EXPECT_NE(wrong.find("name=\"codfiscalForm\""), std::string::npos);
+  EXPECT_NE(wrong.find("name=\"captcha\""), std::string::npos);
+  EXPECT_NE(wrong.find("kaptcha.jpg"), std::string::npos);
+  EXPECT_EQ(wrong.find("<table"), std::string::npos);
+  EXPECT_NE(site.Answer(Post("12345674", "AB12C", cookie)).body.find("SC EXEMPLU TEST SRL"),
+            std::string::npos);
+}
+
 TEST(StandinSite, AnswersByCaptchaAndCode) {
   Site site(Fixed("AB12C"));
   const std::string cookie = SessionCookie(site.Answer(Get("/agenticod.html", "domenii")));
@@ -359,7 +376,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
                                              "--answer-script",
                                              "beforeunload",
                                              "--lookup-script=print",
-                                             "--faults-once"});
+                                             "--faults-once",
+                                             "--wrong-captcha",
+                                             "form"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -373,6 +392,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
+  EXPECT_TRUE(parsed.options.wrongCaptchaForm);
   EXPECT_EQ(parsed.options.answerScript, standin::Script::BeforeUnload);
   EXPECT_EQ(parsed.options.lookupScript, standin::Script::Print);
   EXPECT_TRUE(parsed.options.faultsOnce);
@@ -394,6 +414,8 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
+  EXPECT_FALSE(defaults.options.wrongCaptchaForm);
+  EXPECT_FALSE(standin::ParseOptions({"--wrong-captcha=page"}).options.wrongCaptchaForm);
   EXPECT_EQ(defaults.options.answerScript, standin::Script::None);
   EXPECT_EQ(defaults.options.lookupScript, standin::Script::None);
   EXPECT_FALSE(defaults.options.faultsOnce);
@@ -434,6 +456,8 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--answer-fault", "slow"},
                                              {"--lookup-fault"},
                                              {"--form-target="},
+                                             {"--wrong-captcha"},
+                                             {"--wrong-captcha", "again"},
                                              {"--answer-script", "window"},
                                              {"--lookup-script"},
                                              {"--faults-once=1"},
