@@ -162,4 +162,54 @@ TEST(BrowserControl, FindsTheBoxOfTheFirstRenderedImageOfAFileName) {
   }
 }
 
+// Whether a picture of the name is still coming: one that the page adds after its load and
+// that never arrives is loading; one decoded is decoded; a broken one or none of the name is
+// neither, so that nothing waits for it.
+TEST(Browser, TellsWhetherAPictureOfTheNameIsStillLoading) {
+  // A 1 x 1 GIF; the name, not the format, is what is matched.
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x21\xf9"
+      "\x04\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+      "\x02\x02\x44\x01\x00\x3b",
+      43);
+  const auto later = [](const std::string& src) {
+    // After the load has ended: a picture added during it would hold the load open.
+    return "<script>addEventListener('load', () => setTimeout(() => { const i = new Image(); "
+           "i.src = '" +
+           src + "'; document.body.appendChild(i); }, 0));</script>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    dom::ImageState state;
+  };
+  const std::vector<Case> cases{
+      {"decoded", "<img src='/ok/kaptcha.jpg'>", dom::ImageState::Decoded},
+      {"added after the load, never arriving", later("/stall/kaptcha.jpg"),
+       dom::ImageState::Loading},
+      {"decoded beside one still arriving",
+       "<img src='/ok/kaptcha.jpg'>" + later("/stall/kaptcha.jpg?t=1"), dom::ImageState::Loading},
+      {"broken", "<img src='/missing/kaptcha.jpg'>", dom::ImageState::None},
+      {"another name still arriving", later("/stall/other.jpg"), dom::ImageState::None},
+      {"none", "<p>no picture</p>", dom::ImageState::None},
+  };
+  FixtureServer server;
+  server.Add("/ok/kaptcha.jpg", gif, "image/gif");
+  server.Stall("/stall/kaptcha.jpg");
+  server.Stall("/stall/other.jpg");
+  BrowserHarness harness;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Add("/page.html", "<!DOCTYPE html><html><body>" + c.body + "</body></html>");
+    ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+    ASSERT_TRUE(harness.WaitComplete());
+    auto doc = dom::As<dom::Document>(harness.browser.Document());
+    ASSERT_TRUE(doc);
+    // The late pictures come a turn of the page's loop after the load.
+    ui::PumpUntil([&] { return doc->ImageStateByFileName(u"kaptcha.jpg") == c.state; },
+                  std::chrono::milliseconds(2000));
+    EXPECT_EQ(doc->ImageStateByFileName(u"kaptcha.jpg"), c.state);
+  }
+}
+
 }  // namespace
