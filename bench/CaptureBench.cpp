@@ -1,12 +1,15 @@
 // The tiled whole-page capture in the program's 329 x 57 viewport against one full-document
 // render by the engine, on a text-and-table page and a flat-colour page of 1200 x 2000, with
 // what bounds the capture: the number of renders, the cost of one viewport render and of the
-// script round trips per tile. Run under xvfb-run -a.
+// script round trips per tile; and pages of 20000 x 20000 and 900 x 200000, captured where the
+// captcha and the result are cut, with the peak memory each capture takes. Run under
+// xvfb-run -a.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,6 +107,62 @@ void Measure(const char* name, const std::string& html) {
       callsPerCapture, cpuPerCapture, renderMs, writeMs, readMs);
 }
 
+// Resident kB of this process now, or its peak since the last ResetPeak.
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  const std::string name = field;
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, name.size(), name) == 0) return std::stol(line.substr(name.size()));
+  return -1;
+}
+
+// Lowers VmHWM to the resident size now, so that each capture reports its own peak.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A page larger than a snapshot holds whole, captured where the captcha and the result region
+// are cut: the time of each and the peak of this process's memory above what it held before.
+void MeasureLarge(int pageWidth, int pageHeight) {
+  testing_support::FixtureServer server;
+  char html[512];
+  std::snprintf(html, sizeof html,
+                "<!DOCTYPE html><html><head><style>html,body{margin:0}</style></head><body>"
+                "<div style=\"width:%dpx;height:%dpx;background:linear-gradient(#fff,#468)\">"
+                "<img src=\"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEA"
+                "AAIBRAA7\" width=\"204\" height=\"54\" style=\"position:absolute;left:230px;"
+                "top:493px\"></div></body></html>",
+                pageWidth, pageHeight);
+  server.Add("/large.html", html);
+  testing_support::BrowserHarness harness;
+  if (!harness.Load(server.Url("/large.html"))) {
+    std::printf("page %dx%d: the page did not load\n", pageWidth, pageHeight);
+    return;
+  }
+  webkit::WebBrowser& browser = harness.browser;
+  const auto measure = [&](const char* cut, const CropRect& need) {
+    CapturePageScaled(browser, 1.0, need);
+    int width = 0, height = 0;
+    long peakKb = 0, aboveKb = 0;
+    const std::uint64_t callsBefore = browser.ScriptCalls();
+    const double ms = MedianMs([&] {
+      ResetPeak();
+      const long beforeKb = StatusKb("VmRSS:");
+      const gfx::Bitmap shot = CapturePageScaled(browser, 1.0, need);
+      width = shot.Width();
+      height = shot.Height();
+      peakKb = std::max(peakKb, StatusKb("VmHWM:"));
+      aboveKb = std::max(aboveKb, StatusKb("VmHWM:") - beforeKb);
+    });
+    const TPoint size = GetPageSize(browser);
+    std::printf(
+        "page %dx%d, %s: capture %.1f ms, snapshot %dx%d, %.0f script calls, peak resident "
+        "%.1f MB, %.1f MB above the start\n",
+        size.X, size.Y, cut, ms, width, height, double(browser.ScriptCalls() - callsBefore) / kRuns,
+        peakKb / 1024.0, aboveKb / 1024.0);
+  };
+  measure("captcha", CaptchaAt(230, 493));
+  measure("result region", ResultRegion);
+}
+
 }  // namespace
 
 int main() {
@@ -113,5 +172,7 @@ int main() {
   std::printf("median of %d runs each\n", kRuns);
   Measure("text", TextPage());
   Measure("flat", FlatPage());
+  MeasureLarge(20000, 20000);
+  MeasureLarge(900, 200000);
   return 0;
 }

@@ -57,6 +57,7 @@ if(NOT DEFINED OUTPUT)
 endif()
 
 file(READ "${SCRIPTS}/Hex.js" hex)
+file(READ "${SCRIPTS}/Content.js" content)
 file(READ "${SCRIPTS}/DocumentStart.js" start)
 file(READ "${SCRIPTS}/Dispatch.js" dispatch)
 
@@ -80,7 +81,7 @@ math(EXPR body_length "${close} - ${body_start}")
 string(SUBSTRING "${dispatch}" ${body_start} ${body_length} dispatch_body)
 
 # The helpers are block-scoped, so that nothing but `__pelvorik` is left in the world's globals.
-set(start_script "${start}{\n${hex}${operations}}\n")
+set(start_script "${start}{\n${hex}${content}${operations}}\n")
 set(dispatch_script "${hex}${dispatch_body}")
 
 set(delimiter "PELVORIK_JS")
@@ -96,7 +97,7 @@ set(generated "// Made from platform/webkit/js by cmake/PageScripts.cmake when b
 
 namespace webkit::js {
 
-// DocumentStart.js, then Hex.js and Operations.js in a block.
+// DocumentStart.js, then Hex.js, Content.js and Operations.js in a block.
 inline constexpr char kDocumentStartScript[] = R\"${delimiter}(${start_script})${delimiter}\";
 
 // Hex.js and the body of Dispatch.js.

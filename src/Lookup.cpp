@@ -5,7 +5,10 @@
 #include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
+#include "ui/Dispatch.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -85,6 +88,7 @@ void TMainForm::VerificaClick() {
   try {
     const std::string cif = CIF.get_text();
     const std::string code = kaptcha.get_text();
+    outcome_ = {true, cif};
     const std::uint64_t since = WebBrowser1.Serial();
     CurrentHtmlDocument();
     WriteFieldValue(1, "cod", cif);
@@ -125,6 +129,7 @@ void TMainForm::NewButtonClick() {
   // no automatic submission after a retry.
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
+  ForgetAnswer();
   try {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
@@ -150,6 +155,51 @@ void TMainForm::NewButtonClick() {
 void TMainForm::Timer1Timer() {
   if (!SucceedsOrReportedOnce(failing_.timer1, [this] { Button8Click(); })) return;
   Timer1.SetEnabled(false);
+  TellAnswer();
+}
+
+// After the picture, so that reading the page never delays it.
+void TMainForm::TellAnswer() {
+  Answer answer = ReadAnswer(*CurrentHtmlDocument());
+  ui::SetAccessibleDescription(Image2, CopyText(answer));
+  shownAnswer_ = std::move(answer);
+  if (std::exchange(outcome_.owed, false) && OutcomeLines)
+    OutcomeLines(AnswerLine(outcome_.cif, *shownAnswer_));
+}
+
+void TMainForm::ForgetAnswer() {
+  shownAnswer_.reset();
+  ui::SetAccessibleDescription(Image2, "");
+}
+
+// The failure's message is the box's own text, whatever step raised it.
+void TMainForm::ErrorShown(const std::string& message) {
+  if (std::exchange(outcome_.owed, false) && OutcomeLines)
+    OutcomeLines(FailedLine(outcome_.cif, message));
+}
+
+void TMainForm::CopyAnswer() {
+  if (shownAnswer_ && Image2.get_visible()) ui::CopyToClipboard(CopyText(*shownAnswer_));
+}
+
+bool TMainForm::CopyKeyPressed(GdkEventKey* event) {
+  const bool copy = (event->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
+                    (event->keyval == GDK_KEY_c || event->keyval == GDK_KEY_C);
+  if (!copy || !shownAnswer_ || !Image2.get_visible()) return false;
+  // A selection in a field is the field's to copy, as always.
+  int start = 0, end = 0;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(get_focus());
+      entry && entry->get_selection_bounds(start, end))
+    return false;
+  ui::Dispatch([this] { CopyAnswer(); });
+  return true;
+}
+
+bool TMainForm::Image2Pressed(GdkEventButton* event) {
+  if (!gdk_event_triggers_context_menu(reinterpret_cast<GdkEvent*>(event)) || !shownAnswer_)
+    return false;
+  Image2Menu.popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
+  return true;
 }
 
 void TMainForm::Timer2Timer() {

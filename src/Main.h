@@ -4,6 +4,8 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Answer.h"
 #include "Crop.h"
 #include "FormFields.h"
 #include "Platform.h"
@@ -62,6 +65,8 @@ class TMainForm : public Gtk::Window {
   void Timer3Timer();
   // Shows the help text.
   void HelpClick();
+  // Puts the answer the result box shows on the clipboard (Ctrl+C, "Copiaza").
+  void CopyAnswer();
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
 
@@ -130,6 +135,9 @@ class TMainForm : public Gtk::Window {
   Gtk::Button NewButton{"Incearca cod fiscal"};    // the retry
   ui::Panel Panel2{33, 25, "CIF"};                 // CIF's label
   Gtk::Button Button8{"Afiseaza"};                 // hidden: shows the result
+  // The result box's context menu.
+  Gtk::Menu Image2Menu;
+  Gtk::MenuItem CopyItem{"Copiaza"};
 
   ui::Timer Timer1{2000, false};  // after a submission: the result
   ui::Timer Timer2{2000, false};  // after the window shows: captcha, then submission
@@ -140,6 +148,11 @@ class TMainForm : public Gtk::Window {
 
   // The fiscal code from the command line; typing in CIF never changes it.
   std::string FInitialCIF;
+
+  // Where each outcome of a submission goes as a line of JSON (--json); empty: nowhere.
+  std::function<void(const std::string&)> OutcomeLines;
+  // The answer that the result box shows, read once it is shown; empty before and after.
+  const std::optional<Answer>& ShownAnswer() const { return shownAnswer_; }
 
   // The settings handed to the window at its creation. Each step reads them anew, so a test
   // may change them between steps; the browser keeps the script limit it was made with.
@@ -173,6 +186,14 @@ class TMainForm : public Gtk::Window {
   // The browser's document as an HTML document; throws when there is none.
   std::shared_ptr<dom::Document> CurrentHtmlDocument();
   bool SucceedsOrReportedOnce(bool& failing, const std::function<void()>& step);
+  // Reads the answer the result box shows, for the copy and screen readers, and tells the
+  // submission's outcome.
+  void TellAnswer();
+  void ForgetAnswer();
+  // An error box while a submission's outcome is owed is that outcome.
+  void ErrorShown(const std::string& message);
+  bool CopyKeyPressed(GdkEventKey* event);
+  bool Image2Pressed(GdkEventButton* event);
 
   Settings settings_;
   ui::Layout client_;
@@ -186,4 +207,10 @@ class TMainForm : public Gtk::Window {
   struct {
     bool timer1 = false, timer2 = false;
   } failing_;
+  // From a submission's start until its result is shown or an error box tells its failure.
+  struct {
+    bool owed = false;
+    std::string cif;
+  } outcome_;
+  std::optional<Answer> shownAnswer_;
 };

@@ -88,6 +88,10 @@ void TMainForm::CreateControls() {
   panel.Place(NewButton, {360, 33, 113, 27});
   panel.Place(Panel2, {216, 36, 33, 25});
   client_.Place(Button8, {205, 474, 51, 26});
+  Image2.add_events(Gdk::BUTTON_PRESS_MASK);
+  Image2Menu.append(CopyItem);
+  CopyItem.show();
+  Image2Menu.attach_to_widget(Image2);
 
   CIF.set_text("000000000");
   CIF.set_placeholder_text("Cod fiscal");
@@ -162,6 +166,11 @@ void TMainForm::ConnectHandlers() {
   Button4.signal_clicked().connect(on(&TMainForm::Button4Click));
   Button6.signal_clicked().connect(on(&TMainForm::Button6Click));
   BitBtn1.signal_clicked().connect(on(&TMainForm::BitBtn1Click));
+  CopyItem.signal_activate().connect(on(&TMainForm::CopyAnswer));
+  // Before the focused field's own keys, which would take Ctrl+C for themselves.
+  signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::CopyKeyPressed), false);
+  Image2.signal_button_press_event().connect(sigc::mem_fun(*this, &TMainForm::Image2Pressed));
+  ui::SignalErrorShown().connect(sigc::mem_fun(*this, &TMainForm::ErrorShown));
   // Timers dispatch through the guard themselves.
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };

@@ -1,4 +1,4 @@
-// Program entry: the window for the fiscal code given as the first argument.
+// Program entry: the window for the fiscal code given on the command line.
 #include <cstdio>
 
 #include "CommandLine.h"
@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
   ui::InitToolkit();
   ui::SetDefaultIcon(PELVORIK_APP_ID, os::BesideProgram(PELVORIK_DATA_FROM_BIN "/icons"));
   // The one place that reads the environment; everything else is handed these settings.
-  return RunPelvorik(argc, argv, SettingsFromEnvironment());
+  return RunPelvorik({outcome.fiscalCode, outcome.json}, SettingsFromEnvironment());
 }

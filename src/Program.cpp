@@ -1,21 +1,35 @@
 #include "Program.h"
 
 #include <glibmm/main.h>
+#include <unistd.h>
+
+#include <memory>
 
 #include "Main.h"
 #include "dom/Strings.h"
+#include "os/LineOutput.h"
 #include "ui/Application.h"
 #include "ui/Closing.h"
 
-int RunPelvorik(int argc, char** argv, const Settings& settings,
+namespace {
+
+// How long the last lines may still take to reach a slow reader once the window is closed.
+constexpr std::chrono::milliseconds kLastLinesLimit{1000};
+
+}  // namespace
+
+int RunPelvorik(const RunRequest& request, const Settings& settings,
                 const std::function<void(TMainForm&)>& created) {
   ui::SetTitle("Tarvendo");
+  std::unique_ptr<os::LineOutput> lines;
+  if (request.json) lines = std::make_unique<os::LineOutput>(STDOUT_FILENO);
   // Outlives the window, so that everything the window's end runs still sees the close.
   ui::CloseScope closing;
   TMainForm MainForm(settings);
   closing.Watch(MainForm);
+  if (lines) MainForm.OutcomeLines = [&lines](const std::string& line) { lines->Write(line); };
   // The window takes UTF-8 only: bytes that are not become U+FFFD instead of reaching GTK.
-  if (argc > 1) MainForm.FInitialCIF = dom::ToAnsi(dom::ToWide(argv[1]));
+  if (request.fiscalCode) MainForm.FInitialCIF = dom::ToAnsi(dom::ToWide(*request.fiscalCode));
   if (created) created(MainForm);
   // Closed (by a signal) while the creation handler waited: the window is never shown.
   if (ui::Closing()) return 0;
@@ -24,5 +38,13 @@ int RunPelvorik(int argc, char** argv, const Settings& settings,
   MainForm.signal_hide().connect([] { ui::RequestClose(); });
   MainForm.show();
   loop->run();
+  if (lines) lines->Finish(kLastLinesLimit);
   return 0;
+}
+
+int RunPelvorik(int argc, char** argv, const Settings& settings,
+                const std::function<void(TMainForm&)>& created) {
+  RunRequest request;
+  if (argc > 1) request.fiscalCode = argv[1];
+  return RunPelvorik(request, settings, created);
 }

@@ -2,12 +2,25 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "Settings.h"
 
 class TMainForm;
 
-// Creates the window for the fiscal code in argv[1] with `settings`, shows it and runs until it
-// is closed; returns the exit status. `created` sees the window before it is shown (tests use it).
+// What the command line asks of a run.
+struct RunRequest {
+  std::optional<std::string> fiscalCode;
+  // Each outcome of a submission as a line of JSON on standard output.
+  bool json = false;
+};
+
+// Creates the window for `request` with `settings`, shows it and runs until it is closed;
+// returns the exit status. `created` sees the window before it is shown (tests use it).
+int RunPelvorik(const RunRequest& request, const Settings& settings,
+                const std::function<void(TMainForm&)>& created = {});
+
+// The same for the fiscal code in argv[1], without --json.
 int RunPelvorik(int argc, char** argv, const Settings& settings,
                 const std::function<void(TMainForm&)>& created = {});

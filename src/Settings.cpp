@@ -1,5 +1,9 @@
 #include "Settings.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -27,26 +31,88 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-void CheckHost(std::string_view host, const std::string& variable) {
+// An IPv6 address as the browser writes it: pieces in lower-case hexadecimal without leading
+// zeros, the first longest run of two or more zero pieces written as "::".
+std::string WrittenIpv6(const unsigned char (&bytes)[16]) {
+  int pieces[8];
+  for (int i = 0; i < 8; ++i) pieces[i] = bytes[2 * i] << 8 | bytes[2 * i + 1];
+  int compress = -1, longest = 1;
+  for (int i = 0; i < 8;) {
+    int end = i;
+    while (end < 8 && pieces[end] == 0) ++end;
+    if (end - i > longest) compress = i, longest = end - i;
+    i = end == i ? i + 1 : end;
+  }
+  std::string out;
+  for (int i = 0; i < 8; ++i) {
+    if (i == compress) {
+      out += i == 0 ? "::" : ":";
+      i += longest - 1;
+      continue;
+    }
+    char piece[8];
+    std::snprintf(piece, sizeof piece, "%x", pieces[i]);
+    out += piece;
+    if (i != 7) out += ':';
+  }
+  return out;
+}
+
+// A host whose last label is a number is an IPv4 address to the browser, which writes it as four
+// decimal numbers; only that form is taken as it is.
+bool EndsInNumber(std::string_view host) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  const std::string_view last = host.substr(host.rfind('.') + 1);
+  if (last.empty()) return false;
+  if (last.starts_with("0x") || last.starts_with("0X"))
+    return std::all_of(last.begin() + 2, last.end(), IsHex);
+  return std::all_of(last.begin(), last.end(), IsDigit);
+}
+
+bool IsWrittenIpv4(std::string_view host) {
+  int parts = 0;
+  for (std::size_t start = 0; start <= host.size(); ++parts) {
+    const std::size_t end = std::min(host.find('.', start), host.size());
+    const std::string_view part = host.substr(start, end - start);
+    guint64 value = 0;
+    if (part.empty() || part.size() > 3 || (part.size() > 1 && part.front() == '0') ||
+        !g_ascii_string_to_unsigned(std::string(part).c_str(), 10, 0, 255, &value, nullptr))
+      return false;
+    start = end + 1;
+  }
+  return parts == 4;
+}
+
+// The host as the browser writes it.
+std::string CheckedHost(std::string_view host, const std::string& variable) {
   if (host.empty()) Reject(variable, "it names no host");
   if (host.front() == '[') {
     // An IPv6 literal.
     if (host.size() < 3 || host.back() != ']') Reject(variable, "its host is not a valid name");
-    for (char c : host.substr(1, host.size() - 2))
+    const std::string address(host.substr(1, host.size() - 2));
+    unsigned char bytes[16];
+    for (char c : address)
       if (!IsHex(c) && c != ':' && c != '.') Reject(variable, "its host is not a valid name");
-    return;
+    if (inet_pton(AF_INET6, address.c_str(), bytes) != 1)
+      Reject(variable, "its host is not a valid IPv6 address");
+    std::string written = "[";
+    return written.append(WrittenIpv6(bytes)).append("]");
   }
   for (char c : host)
     if (!IsAsciiLetter(c) && !IsDigit(c) && c != '-' && c != '.' && c != '_')
       Reject(variable, "its host is not a valid name");
+  if (EndsInNumber(host) && !IsWrittenIpv4(host))
+    Reject(variable, "its host must be a name, or an IPv4 address as four numbers (127.0.0.1)");
+  return std::string(host);
 }
 
-void CheckPort(std::string_view port, const std::string& variable) {
-  // At most five digits, as a port is written, however many of them are leading zeros.
+// The port's number; at most five digits, as a port is written, however many are leading zeros.
+guint64 CheckPort(std::string_view port, const std::string& variable) {
   guint64 value = 0;
   if (port.size() > 5 ||
       !g_ascii_string_to_unsigned(std::string(port).c_str(), 10, 1, 65535, &value, nullptr))
     Reject(variable, "its port must be a number from 1 to 65535");
+  return value;
 }
 
 // The browser rewrites dot segments and backslashes and escapes a few characters, so an address
@@ -56,6 +122,9 @@ void CheckPath(std::string_view path, const std::string& variable) {
     if (c == '\\' || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
         c == '^' || c == '|')
       Reject(variable, std::string("its path must not hold the character ") + c);
+  for (std::size_t i = path.find('%'); i != std::string_view::npos; i = path.find('%', i + 1))
+    if (i + 2 >= path.size() || !IsHex(path[i + 1]) || !IsHex(path[i + 2]))
+      Reject(variable, "its path must use % only in escapes such as %20");
   std::size_t start = 1;
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find('/', start), path.size());
@@ -102,7 +171,7 @@ std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*
 }  // namespace
 
 // Written by hand rather than with GUri, which rewrites `..`, `%2E` and international host
-// names and accepts spaces and user names, where an address must stay as it was typed.
+// names and accepts spaces and user names, where such an address must be refused.
 std::string CheckedSite(const std::string& site, const std::string& variable) {
   for (unsigned char c : site) {
     if (c <= 0x20 || c == 0x7F) Reject(variable, "it must not hold spaces or control characters");
@@ -126,13 +195,23 @@ std::string CheckedSite(const std::string& site, const std::string& variable) {
   const std::size_t portColon = authority.rfind(':');
   const bool hasPort = portColon != std::string_view::npos &&
                        authority.find(']', portColon) == std::string_view::npos;
-  CheckHost(hasPort ? authority.substr(0, portColon) : authority, variable);
-  if (hasPort) CheckPort(authority.substr(portColon + 1), variable);
+  const std::string host =
+      CheckedHost(hasPort ? authority.substr(0, portColon) : authority, variable);
+  const guint64 port = hasPort ? CheckPort(authority.substr(portColon + 1), variable) : 0;
 
   std::string_view path = rest.substr(slash);
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  // One slash at the end is tolerated; a second would leave the address ending in one.
+  if (!path.empty() && path.back() == '/') Reject(variable, "its path must not end in //");
   CheckPath(path, variable);
-  return site.substr(0, colon + 3 + slash + path.size());
+  // The address with its numbers as the browser writes them, so that the page it loads is known
+  // by it: the port plainly, and left out when it is the scheme's own. Letter case stays as
+  // written: an address differing from the page's in case is another page's.
+  std::string formed(scheme);
+  formed.append("://").append(host);
+  if (hasPort && port != (EqualsIgnoringCase(scheme, "https") ? 443 : 80))
+    formed.append(":").append(std::to_string(port));
+  return formed.append(path);
 }
 
 void Settings::Check() const {

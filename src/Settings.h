@@ -49,6 +49,9 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable);
 // ReadSettings on the process's environment.
 Settings SettingsFromEnvironment();
 
-// The site's base address without its tolerated trailing slash; throws SettingError, naming
-// `variable`, when `site` is no http or https address of a host with optional port and path.
+// The site's base address with its numbers as the browser writes them (the port plainly and left
+// out when it is the scheme's own, an IPv6 address in its short form), without its tolerated
+// trailing slash; throws
+// SettingError, naming `variable`, when `site` is no http or https address of a host with
+// optional port and path.
 std::string CheckedSite(const std::string& site, const std::string& variable);

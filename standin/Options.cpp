@@ -116,6 +116,14 @@ gboolean OnFormTarget(const gchar*, const gchar* text, gpointer data, GError** e
   return TRUE;
 }
 
+gboolean OnWrongCaptcha(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view answer = text;
+  if (answer != "page" && answer != "form")
+    return Refuse(error, "--wrong-captcha needs page or form");
+  Parsed(data).options.wrongCaptchaForm = answer == "form";
+  return TRUE;
+}
+
 gboolean OnScript(const gchar* name, const gchar* text, gpointer data, GError** error) {
   const auto script = ParseScript(text);
   if (!script)
@@ -192,6 +200,7 @@ std::string Usage() {
          "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
          "                        [--moving once|always] [--answer-script SCRIPT]\n"
          "                        [--lookup-script SCRIPT] [--redirect-to URL] [--faults-once]\n"
+         "                        [--wrong-captcha page|form]\n"
          "FAULT: no-content, attachment, stall, cut, auth or redirect\n"
          "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
 }
@@ -213,6 +222,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("answer-script", OnScript),
       Valued("lookup-script", OnScript),
       Valued("redirect-to", OnRedirectTo),
+      Valued("wrong-captcha", OnWrongCaptcha),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),

@@ -54,6 +54,7 @@ struct Options {
   std::string redirectTo = "file:///etc/hostname";  // where the redirect fault sends the client
   bool faultsOnce = false;  // the faults and scripts above spoil only the first answer of their
                             // kind; later ones are sound
+  bool wrongCaptchaForm = false;  // a wrong captcha code is answered with the lookup form again
 };
 
 struct ParsedOptions {

@@ -109,6 +109,10 @@ std::string LookupPage(const LookupPageLayout& layout) {
           "starea societății și situația față de TVA. Introduceți codul fiscal (fără prefixul RO)";
   if (layout.captcha) body += ", apoi codul de validare din imagine,";
   body += " și apăsați butonul VIZUALIZARE.</p>\n";
+  if (!layout.notice.empty())
+    body += "<p class=\"abs\" style=\"" + Box(40, 262, 820, 24) +
+            ";line-height:24px;font-weight:bold;color:#a01010\">" + EscapeHtml(layout.notice) +
+            "</p>\n";
   body +=
       "<h2 class=\"abs\" style=\"" + Box(40, 290, 820, 24) + "\">Căutare după codul fiscal</h2>\n";
   body += "<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\" action=\"" +

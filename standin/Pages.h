@@ -38,6 +38,7 @@ struct LookupPageLayout {
   std::string prefix{};      // the path every address of the site starts with
   std::string session{};     // named in the picture's address as ";jsessionid=" when not empty
   std::string formTarget{};  // the fiscal-code form's target attribute; empty: none
+  std::string notice{};      // a message above the fiscal-code form; empty: none
 };
 
 // The lookup page: optionally a search form, then the form "codfiscalForm" with the fields

@@ -131,7 +131,7 @@ std::string Site::RandomCode() {
   return code;
 }
 
-Response Site::Lookup(const Request& request) {
+Response Site::Lookup(const Request& request, const std::string& notice) {
   Response response;
   const std::string id = EnsureSession(request, response);
   // The moved layout also names the session in the picture's address, as some sites do.
@@ -140,7 +140,8 @@ Response Site::Lookup(const Request& request) {
                                                   .moved = options_.moved,
                                                   .prefix = options_.prefix,
                                                   .session = options_.moved ? id : std::string(),
-                                                  .formTarget = options_.formTarget}),
+                                                  .formTarget = options_.formTarget,
+                                                  .notice = notice}),
                                       options_.pageWidth, options_.pageHeight),
                               options_.motion));
   page.headers = std::move(response.headers);
@@ -181,8 +182,11 @@ Response Site::AnswerPage(const Request& request) {
     // No cookie, an unknown session or no picture shown yet: nothing to compare with.
     const auto expected = sessions_.Code(CookieValue(request.cookieHeader, kSessionCookie));
     const std::string typed = Field(request.form, "captcha");
-    if (!expected || expected->empty() || !EqualsIgnoringCase(Trim(typed), *expected))
+    if (!expected || expected->empty() || !EqualsIgnoringCase(Trim(typed), *expected)) {
+      // As many sites do: the search form again, with a new picture.
+      if (options_.wrongCaptchaForm) return Lookup(request, "Codul de validare nu este corect.");
       return Html(WrongCaptchaPage(stall, options_.prefix));
+    }
   }
   const std::string entered = Field(request.form, "cod");
   const std::string code(Trim(entered));

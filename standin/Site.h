@@ -44,7 +44,8 @@ class Site {
   std::string EnsureSession(const Request& request, Response& response);
   std::string RandomCode();
   std::string LocalPath(const std::string& path) const;
-  Response Lookup(const Request& request);
+  // The lookup page, with `notice` above its form when not empty.
+  Response Lookup(const Request& request, const std::string& notice = {});
   Response Captcha(const Request& request);
   Response Result(const Request& request);
   Response AnswerPage(const Request& request);

@@ -1,10 +1,12 @@
 // The document object model as the program sees it; one implementation sits on WebKit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dom/Object.h"
 
@@ -24,6 +26,32 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// A label and its value, as the page shows them.
+struct LabelValue {
+  std::u16string label, value;
+  bool operator==(const LabelValue&) const = default;
+};
+
+// The text a page shows, read in one go. Rendered text is the text as laid out: line breaks
+// where the page breaks lines (<br>, blocks), every run of spaces and no-break spaces one
+// space, each line trimmed, no empty lines; what the page does not show is not in it.
+struct PageContent {
+  // The document's title, at most kMaxPiece code units.
+  std::u16string title;
+  // In document order, at most kMaxPairs: each shown table row of exactly two shown cells
+  // (label, value), and each shown term (dt) with each shown description (dd) that follows it,
+  // as rendered text of at most kMaxPiece code units each; a pair with neither is left out.
+  std::vector<LabelValue> pairs;
+  // The body's rendered text, at most kMaxText code units.
+  std::u16string text;
+  // Some form of the page holds an element named "captcha".
+  bool captchaField = false;
+  bool operator==(const PageContent&) const = default;
+
+  static constexpr std::size_t kMaxPairs = 1000;
+  static constexpr std::size_t kMaxPiece = 4096;
+  static constexpr std::size_t kMaxText = 65536;
+};
 // Whether pictures are still coming: see Document::ImageStateByFileName.
 enum class ImageState { None, Loading, Decoded };
 
@@ -48,6 +76,8 @@ class Document : public virtual Object {
     (void)fileName;
     return ImageState::None;
   }
+  // What the page shows as text.
+  virtual PageContent Content() = 0;
 };
 
 class ElementCollection : public virtual Object {

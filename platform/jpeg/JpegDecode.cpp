@@ -22,7 +22,8 @@ using Handle = own::Handle<void, tjDestroy>;
   std::string message = tjGetErrorStr2(handle);
   if (auto pos = message.find("(): "); pos != std::string::npos && message.compare(0, 2, "tj") == 0)
     message.erase(0, pos + 4);
-  Fail(message + ".");
+  // The library's own words come last, as they are.
+  Fail(message);
 }
 
 }  // namespace

@@ -28,14 +28,14 @@ std::string Encode(const Picture& picture, int quality) {
   if (quality < 1 || quality > 100) Fail("the quality must be between 1 and 100.");
 
   Handle handle(tjInitCompress());
-  if (!handle) Fail(std::string(tjGetErrorStr2(nullptr)) + ".");
+  if (!handle) Fail(tjGetErrorStr2(nullptr));
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   const int rc = tjCompress2(handle.get(), picture.rgb.data(), picture.width, 0, picture.height,
                              TJPF_RGB, &out, &outSize, TJSAMP_444, quality, 0);
   // TurboJPEG may have allocated the buffer even when it reports failure.
   const Buffer owned(out);
-  if (rc != 0) Fail(std::string(tjGetErrorStr2(handle.get())) + ".");
+  if (rc != 0) Fail(tjGetErrorStr2(handle.get()));
   return std::string(reinterpret_cast<const char*>(out), outSize);
 }
 

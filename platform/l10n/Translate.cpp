@@ -26,4 +26,37 @@ const char* TranslatePlural(const char* one, const char* many, unsigned long cou
   return dngettext(kDomain, one, many, count);
 }
 
+std::string Format(const char* message, std::initializer_list<std::string> values) {
+  const std::string* given = values.begin();
+  const std::size_t count = values.size();
+  std::string text;
+  std::size_t next = 0;
+  for (const char* p = message; *p; ++p) {
+    if (*p != '%') {
+      text += *p;
+      continue;
+    }
+    if (p[1] == '%') {
+      text += '%';
+      ++p;
+      continue;
+    }
+    std::size_t index = next;
+    const char* spec = p + 1;
+    if (spec[0] >= '1' && spec[0] <= '9' && spec[1] == '$') {
+      index = static_cast<std::size_t>(spec[0] - '1');
+      spec += 2;
+    }
+    if (*spec != 's') {
+      // Not a place for a value: kept as written.
+      text += '%';
+      continue;
+    }
+    if (index < count) text += given[index];
+    next = index + 1;
+    p = spec;
+  }
+  return text;
+}
+
 }  // namespace l10n

@@ -2,6 +2,7 @@
 // window's laid-out captions and its help are the window's own and are never translated.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace l10n {
@@ -15,6 +16,11 @@ void Init(const std::string& localeDir);
 const char* Translate(const char* message);
 // The form of a message with a count (one, few, many in Romanian), chosen for `count`.
 const char* TranslatePlural(const char* one, const char* many, unsigned long count);
+
+// A message with its values put in: each "%s" takes the next of `values`, "%2$s" the second,
+// whatever the order a translation puts them in, and "%%" is a percent sign. Only strings go
+// in, so a translation cannot make it read what was not given.
+std::string Format(const char* message, std::initializer_list<std::string> values);
 
 }  // namespace l10n
 

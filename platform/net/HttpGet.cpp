@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,8 +21,23 @@ using List = own::Handle<curl_slist, curl_slist_free_all>;
 using Url = own::Handle<CURLU, curl_url_cleanup>;
 using CurlString = own::Handle<char, curl_free>;
 
+// `reason` in the program's words ends with its full stop; the network library's own words
+// come last, after a colon, as they are.
 [[noreturn]] void Fail(const std::string& url, const std::string& reason) {
   throw Error("The download of " + url + " failed: " + reason);
+}
+
+// A time limit as the program's other messages give it.
+std::string Seconds(long ms) {
+  char text[48];
+  if (ms == 1000) return "1 second";
+  if (ms % 1000 == 0)
+    std::snprintf(text, sizeof text, "%ld seconds", ms / 1000);
+  else if (ms % 100 == 0)
+    std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+  else
+    std::snprintf(text, sizeof text, "%.3g seconds", ms / 1000.0);
+  return text;
 }
 
 // curl_global_init is not thread-safe and must run before any other curl call.
@@ -130,6 +146,7 @@ std::string TooLarge() {
   return "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
 }
 
+// The program's words for the failure; empty where only the library's own say it.
 std::string Describe(CURLcode code, long timeoutMs) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -143,7 +160,7 @@ std::string Describe(CURLcode code, long timeoutMs) {
     case CURLE_FILESIZE_EXCEEDED:
       return TooLarge();
     case CURLE_OPERATION_TIMEDOUT:
-      return "it did not finish within " + std::to_string(timeoutMs) + " ms";
+      return "it did not finish within " + Seconds(timeoutMs);
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return "the server's answer is not valid HTTP";
@@ -155,7 +172,7 @@ std::string Describe(CURLcode code, long timeoutMs) {
     case CURLE_RECV_ERROR:
       return "the connection broke";
     default:
-      return curl_easy_strerror(code);
+      return {};
   }
 }
 
@@ -216,11 +233,10 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
 
   const CURLcode code = curl_easy_perform(curl);
   if (code != CURLE_OK && !answer.refused) {
-    if (answer.tooLarge) Fail(url, TooLarge() + ".");
-    std::string reason = Describe(code, timeoutMs);
-    if (detail[0] != '\0' && code != CURLE_FILESIZE_EXCEEDED)
-      reason += std::string(" (") + detail + ")";
-    Fail(url, reason + ".");
+    if (answer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) Fail(url, TooLarge() + ".");
+    const std::string reason = Describe(code, timeoutMs);
+    const std::string theirs = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    Fail(url, reason.empty() ? theirs : reason + ": " + theirs);
   }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

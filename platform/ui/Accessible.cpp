@@ -11,6 +11,10 @@ void SetAccessibleName(Gtk::Widget& widget, const std::string& name, AccessibleR
   if (role == AccessibleRole::Icon) atk_object_set_role(accessible, ATK_ROLE_ICON);
 }
 
+void SetAccessibleDescription(Gtk::Widget& widget, const std::string& description) {
+  atk_object_set_description(gtk_widget_get_accessible(widget.gobj()), description.c_str());
+}
+
 void SetAccessibleLabel(Gtk::Widget& widget, Gtk::Widget& label) {
   AtkObject* target = gtk_widget_get_accessible(widget.gobj());
   AtkObject* source = gtk_widget_get_accessible(label.gobj());

@@ -13,6 +13,10 @@ enum class AccessibleRole { Keep, Image, Icon };
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name,
                        AccessibleRole role = AccessibleRole::Keep);
 
+// What a screen reader reads of the control beyond its name (a picture's content, say); an
+// empty text takes it away.
+void SetAccessibleDescription(Gtk::Widget& widget, const std::string& description);
+
 // The widget is read as labelled by `label`, and `label` as labelling it.
 void SetAccessibleLabel(Gtk::Widget& widget, Gtk::Widget& label);
 

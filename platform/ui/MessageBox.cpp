@@ -40,6 +40,11 @@ void AddErrorIcon(Gtk::MessageDialog& dialog) {
 constexpr int kLineChars = 120;
 }  // namespace
 
+sigc::signal<void(const std::string&)>& SignalErrorShown() {
+  static sigc::signal<void(const std::string&)> shown;
+  return shown;
+}
+
 void SetMessageOwner(Gtk::Window* owner) { Owner() = owner; }
 
 void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = std::move(hook); }
@@ -47,6 +52,7 @@ void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = s
 void ShowMessage(const std::string& text, Icon icon) {
   // Nothing is shown after the window was closed, and a box still open goes with it.
   if (Closing()) return;
+  if (icon == Icon::Error) SignalErrorShown().emit(text);
   if (Hook()) return Hook()({Title(), text, icon});
   // As markup (escaped, so the text stays literal) the dialog sets no bold weight of its own:
   // the message is plain text, as a classic message box shows it.

@@ -1,6 +1,8 @@
 // Modal message boxes captioned with the application title.
 #pragma once
 
+#include <sigc++/signal.h>
+
 #include <functional>
 #include <string>
 
@@ -25,6 +27,10 @@ struct MessageRecord {
   std::string text;
   Icon icon;
 };
+
+// Tells the text of every error box as it opens, before the box waits for the user; in-process
+// tests' boxes (below) included.
+sigc::signal<void(const std::string&)>& SignalErrorShown();
 
 // In-process tests see each message here instead of a dialog; an empty function restores them.
 void SetMessageHook(std::function<void(const MessageRecord&)> hook);

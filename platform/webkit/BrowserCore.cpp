@@ -123,6 +123,11 @@ void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
   Record("The page " + Shown(uri) + " did not load: " + cause + ".");
 }
 
+void BrowserCore::FailInEngineWords(const std::string& uri, const std::string& words) {
+  if (CauseKnown()) return;
+  Record("The page " + Shown(uri) + " did not load: " + words);
+}
+
 void BrowserCore::FailNow(const std::string& message) {
   Record(message);
   if (navigation_ != Navigation::Requested) navigation_ = Navigation::Failed;
@@ -220,7 +225,8 @@ void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
     if (Loadable(failing)) return Fail(failing, RefusedAddress(failing));
     return Fail(requested_.empty() ? failing : requested_, SentOnTo(failing));
   }
-  Fail(Text(uri), cancelled ? "its load was stopped" : Text(error->message));
+  if (cancelled) return Fail(Text(uri), "its load was stopped");
+  FailInEngineWords(Text(uri), Text(error->message));
 }
 
 bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {

@@ -62,8 +62,11 @@ struct BrowserCore {
   void TakeBack(Navigation before);
   // The program stops the load, so that a page given up on cannot arrive later.
   void StopNavigation();
-  // Records why the current load brought no document; the first cause of a load wins.
+  // Records why the current load brought no document; the first cause of a load wins. The
+  // cause is in the program's words, a clause without its full stop.
   void Fail(const std::string& uri, const std::string& cause);
+  // The same with the engine's own words for the cause, which are given last and as they are.
+  void FailInEngineWords(const std::string& uri, const std::string& words);
   // The same with the whole message given, for a failure that also ends the load at once.
   void FailNow(const std::string& message);
 

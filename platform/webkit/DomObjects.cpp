@@ -1,5 +1,6 @@
 #include "webkit/DomObjects.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "dom/Strings.h"
@@ -47,6 +48,29 @@ dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName)
   const std::u16string state = Call(PageOperation::ImageState, 0, fileName).Text();
   if (state == u"loading") return dom::ImageState::Loading;
   return state == u"decoded" ? dom::ImageState::Decoded : dom::ImageState::None;
+}
+
+dom::PageContent WkDocument::Content() {
+  const ScriptResult result = Call(PageOperation::Content);
+  dom::PageContent content;
+  content.title = result.Field("title");
+  content.text = result.Text();
+  content.captchaField = !result.Field("captcha").empty();
+  // Pieces in turn label and value, each after one code unit that holds its length.
+  const std::u16string packed = result.Field("pairs");
+  std::u16string pieces[2];
+  int which = 0;
+  for (std::size_t i = 0;
+       i < packed.size() && content.pairs.size() < dom::PageContent::kMaxPairs;) {
+    const std::size_t length = std::min<std::size_t>(packed[i], packed.size() - i - 1);
+    pieces[which] = packed.substr(i + 1, length);
+    i += 1 + length;
+    if (++which == 2) {
+      content.pairs.push_back({std::move(pieces[0]), std::move(pieces[1])});
+      which = 0;
+    }
+  }
+  return content;
 }
 
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {

@@ -6,6 +6,7 @@ namespace webkit {
 // Each entry is the value's name and the script's name for it. The build compares the script's
 // names with the `case` labels of js/Operations.js and stops on a name found in only one.
 #define PELVORIK_PAGE_OPERATIONS(X) \
+  X(Content, "content")             \
   X(Url, "url")                     \
   X(ImageBox, "imageBox")           \
   X(ImageState, "imageState")       \

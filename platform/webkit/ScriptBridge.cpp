@@ -11,6 +11,7 @@
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
+#include "webkit/HexText.h"
 #include "webkit/PageScripts.h"
 
 namespace webkit {
@@ -20,6 +21,7 @@ struct Reply {
   bool done = false;
   own::GObjectPtr<JSCValue> value;
   std::string error;
+  bool engineSilent = false;  // finished with neither a value nor an error
 };
 
 namespace {
@@ -30,42 +32,13 @@ void OnFinished(GObject* source, GAsyncResult* result, gpointer data) {
   own::GErrorPtr error;
   reply.value.reset(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
                                                                           result, error.out()));
+  // The engine's words, given after the program's own when the call's failure is told.
   if (error) {
     reply.error = error->message;
   } else if (!reply.value) {
-    reply.error = "The browser gave no answer.";
+    reply.engineSilent = true;
   }
   reply.done = true;
-}
-
-// Strings cross as hexadecimal UTF-16 rather than as text, since the engine's string arguments
-// cannot carry lone surrogates or NUL.
-std::string Hex(const std::u16string& text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() * 4);
-  for (const char16_t unit : text)
-    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0xF];
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
-
-std::u16string Unhex(const std::string& hex) {
-  std::u16string out;
-  out.reserve(hex.size() / 4);
-  for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
-    char16_t unit = 0;
-    for (std::size_t k = 0; k < 4; ++k)
-      unit = static_cast<char16_t>(unit << 4 | HexDigit(hex[i + k]));
-    out += unit;
-  }
-  return out;
 }
 
 // The hexadecimal text held in property `name` of an answer object.
@@ -170,7 +143,9 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
       throw CallTimedOut(limit_);
     }
   }
-  if (!reply->error.empty()) throw dom::Error(dom::E_FAIL, reply->error);
+  if (!reply->error.empty())
+    throw dom::Error(dom::E_FAIL, "A call into the page failed: " + reply->error);
+  if (reply->engineSilent) throw dom::Error(dom::E_FAIL, "The browser gave no answer.");
   ScriptResult result(std::move(reply->value));
   result.ThrowIfRefused();
   return result;

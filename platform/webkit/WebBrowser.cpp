@@ -12,6 +12,7 @@
 #include "webkit/LayoutZoom.h"
 #include "webkit/PageScripts.h"
 #include "webkit/PageWindows.h"
+#include "webkit/SandboxInfo.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
 
@@ -58,6 +59,8 @@ WebKitWebView* NewView() {
   // (no user namespaces, some containers) the engine says so on standard error and goes on
   // without it.
   webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+  // It leaves its description of each sandbox on disk; that goes when the program ends.
+  RemoveSandboxInfoAtExit();
   // Certificates are checked as browsers do, against the system's store; a page that fails
   // is not loaded (the engine's default, stated so that it stays).
   webkit_website_data_manager_set_tls_errors_policy(
@@ -132,8 +135,7 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
   core->FailNow(std::string("The page ") + (failingUri ? failingUri : "") +
-                " was not loaded: its certificate was refused (" + CertificateProblem(errors) +
-                ").");
+                " did not load: its certificate was refused (" + CertificateProblem(errors) + ").");
   return TRUE;
 }
 

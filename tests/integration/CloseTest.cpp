@@ -183,11 +183,8 @@ TEST_F(ProgramClose, WhileAnErrorBoxIsOpen) {
       display_.WaitForWindow("Tarvendo", program.Pid(), 20000);
   ASSERT_TRUE(window);
   // The automatic submission fails and its message box comes up over the window.
-  for (int waited = 0; waited < 10000; waited += 50) {
-    if (display_.FindWindows("Tarvendo", program.Pid()).size() == 2) break;
-    usleep(50 * 1000);
-  }
-  ASSERT_EQ(display_.FindWindows("Tarvendo", program.Pid()).size(), 2u);
+  ASSERT_TRUE(
+      WaitFor([&] { return display_.FindWindows("Tarvendo", program.Pid()).size() == 2; }, 10000));
   const auto closed = Clock::now();
   display_.Close(window.id);
   ExpectGoneSoonWithStatusZero(closed);

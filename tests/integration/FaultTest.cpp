@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "BrowserHarness.h"
@@ -31,6 +32,36 @@ const std::string& kCode = kStandinCode;
 const std::string kCif = "12345674";
 
 using Shown = Reports::Shown;
+
+// When an engine's view of this process first began a load while the object lived. A start-up
+// fault is timed from there: the program and its engine take their own time to start, which
+// grows with the machine's load and is not the wait's.
+class FirstLoadStart {
+ public:
+  FirstLoadStart()
+      : type_(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW)),
+        signal_(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW)),
+        hook_(g_signal_add_emission_hook(signal_, 0, OnLoadChanged, this, nullptr)) {}
+  ~FirstLoadStart() {
+    g_signal_remove_emission_hook(signal_, hook_);
+    g_type_class_unref(type_);
+  }
+  FirstLoadStart(const FirstLoadStart&) = delete;
+  FirstLoadStart& operator=(const FirstLoadStart&) = delete;
+  std::optional<Clock::time_point> at;
+
+ private:
+  static gboolean OnLoadChanged(GSignalInvocationHint*, guint count, const GValue* values,
+                                gpointer self) {
+    auto* start = static_cast<FirstLoadStart*>(self);
+    if (count > 1 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED && !start->at)
+      start->at = Clock::now();
+    return TRUE;
+  }
+  gpointer type_;
+  guint signal_;
+  gulong hook_;
+};
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -61,7 +92,7 @@ struct Fault {
   bool refused;                      // nothing listens at the site's address
   std::string (*message)(const std::string& host);
   bool engineCause;
-  int boundMs;  // from the click (or the program's start) to the message
+  int boundMs;  // from the click (or the lookup page's first load) to the message
 };
 
 const Fault kFaults[] = {
@@ -141,7 +172,8 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
   const std::string expected = fault.message(host);
   Reports reports;
-  Clock::time_point from = Clock::now();
+  const FirstLoadStart loadStart;
+  Clock::time_point from{};
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     if (fault.atStartup) {
       // The automatic step comes and goes without a second report.
@@ -161,6 +193,10 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
     ExpectTheCaptchaComesBack(form);
   });
   ASSERT_EQ(reports.shown.size(), 1u);
+  if (fault.atStartup) {
+    ASSERT_TRUE(loadStart.at) << "the lookup page's load never began";
+    from = *loadStart.at;
+  }
   const Shown& report = reports.shown[0];
   if (fault.engineCause) {
     EXPECT_TRUE(report.text.starts_with(expected)) << report.text;

@@ -261,7 +261,7 @@ TEST_F(Startup, AnHttpsPageWithAnUntrustedCertificateIsRefusedWithAMessage) {
   const Observed seen = RunAndObserve({"123"}, settings_);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "The page " + tls.Origin() +
-                                   "/apps/agenticod.html?pagina=domenii was not loaded: its "
+                                   "/apps/agenticod.html?pagina=domenii did not load: its "
                                    "certificate was refused (it is not signed by a trusted "
                                    "authority).");
   EXPECT_EQ(messages_[0].icon, ui::Icon::Error);

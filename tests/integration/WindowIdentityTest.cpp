@@ -11,19 +11,12 @@
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
+#include "Wait.h"
 #include "XDisplay.h"
 
 using namespace testing_support;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited < limitMs; waited += 100) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
 
 // The largest picture of a _NET_WM_ICON list (width, height, then ARGB pixels, repeated): its
 // size and how many of its pixels are not wholly transparent.

@@ -53,6 +53,10 @@ check "Romanian manual page" bash -c \
   'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
   man "$scratch/usr/share/man/ro/man1/pelvorik.1"
 check "Romanian catalog" msgunfmt -o /dev/null "$scratch/usr/share/locale/ro/LC_MESSAGES/pelvorik.mo"
+# Installed anywhere, the program finds its catalog beside it.
+[ "$(LC_ALL=ro_RO.UTF-8 LANGUAGE= "$scratch/usr/bin/pelvorik" --help | head -n 1)" = \
+  "Utilizare: pelvorik [--json] [COD-FISCAL]" ] ||
+  { echo "FAIL the installed program does not answer in Romanian"; failed=1; }
 check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
 grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||
   { echo "FAIL the icon is no SVG picture"; failed=1; }
@@ -62,6 +66,13 @@ grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
   "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo does not launch $app.desktop"; failed=1; }
+# The metainfo states the licence and shows the README's two pictures, by their file names.
+grep -q '<project_license>MIT</project_license>' "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
+  { echo "FAIL the metainfo's project licence is not MIT"; failed=1; }
+shots=$(sed -n 's|.*<image type="source">.*/\([^/<]*\)</image>.*|\1|p' \
+  "$scratch/usr/share/metainfo/$app.metainfo.xml" | tr '\n' ' ')
+[ "$shots" = "captcha-window.png result-window.png " ] ||
+  { echo "FAIL the metainfo's screenshots are: $shots"; failed=1; }
 # Every file that states the version states the project's.
 grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo's release is not $version"; failed=1; }

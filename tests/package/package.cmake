@@ -10,6 +10,19 @@ if(NOT PELVORIK_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
+  add_test(NAME Package.ReproducibleFromTheLastCommit
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ReproducibleTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  add_test(NAME Package.OnlyThePathOnStdout
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageLogTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR})
+  set_tests_properties(Package.ReproducibleFromTheLastCommit Package.OnlyThePathOnStdout
+                       PROPERTIES LABELS package)
+  # The edit fields with no fonts but those of the package's dependencies.
+  add_test(NAME Package.FieldsWholeWithItsFontsAlone
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackagedFontsTest.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR} $<TARGET_FILE:edit_field_tests>)
+  set_tests_properties(Package.FieldsWholeWithItsFontsAlone PROPERTIES LABELS "package;display")
 endif()
 
 # The README's screenshots can still be made: the script drives this build on an X server the

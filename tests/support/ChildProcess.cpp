@@ -18,7 +18,8 @@ extern char** environ;
 namespace testing_support {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args,
-                           const std::map<std::string, std::string>& env) {
+                           const std::map<std::string, std::string>& env,
+                           const std::vector<std::string>& unset) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -26,6 +27,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   for (const auto& [key, value] : env) merged[key] = value;
+  for (const std::string& key : unset) merged.erase(key);
   std::vector<std::string> envStrings;
   for (const auto& [key, value] : merged) envStrings.push_back(key + "=" + value);
   pid_ = Spawn(path, args, envStrings, stdout_);

@@ -10,8 +10,11 @@ namespace testing_support {
 
 class ChildProcess {
  public:
+  // The child's environment is this process's, with `env` set over it and the variables named
+  // in `unset` left out.
   ChildProcess(const std::string& path, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env = {});
+               const std::map<std::string, std::string>& env = {},
+               const std::vector<std::string>& unset = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -76,6 +76,9 @@ struct Page {
   // The elements the document hands out; the browser owns them.
   std::weak_ptr<dom::Object> rootElement, bodyElement;
 
+  // What Content() answers.
+  dom::PageContent content;
+
   // The document's forms, in document order. The log names them "forms.length",
   // "forms.item 1", "form1.item cod", "form1.submit", "field.tagName", "field.setValue x", ….
   std::vector<Form> forms;
@@ -170,6 +173,10 @@ class FakeDocument : public dom::Document {
   std::u16string URL() override { return u"http://127.0.0.1/"; }
   dom::ObjectPtr body() override;
   dom::ObjectPtr forms() override;
+  dom::PageContent Content() override {
+    page_->Log("Content");
+    return page_->content;
+  }
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
 
  private:

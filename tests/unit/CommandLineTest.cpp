@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,12 @@ const std::vector<Case>& Cases() {
       {{"12345674", "--help"}, true, 0, "", ""},  // only the first argument can be an option
       {{"RO12345674"}, true, 0, "", ""},
       {{""}, true, 0, "", ""},
-      {{"--help"}, false, 0, "Usage: pelvorik [FISCAL-CODE]\n", ""},
+      {{"--help"}, false, 0, "Usage: pelvorik [--json] [FISCAL-CODE]\n", ""},
+      {{"--json", "12345674"}, true, 0, "", ""},
+      {{"--json"}, true, 0, "", ""},
+      {{"--json", "--help"}, false, 0, "Usage:", ""},
+      {{"--json", "--bogus"}, false, 2, "", "pelvorik: unknown option '--bogus'\n" + kTry},
+      {{"--json=yes"}, false, 2, "", "pelvorik: unknown option '--json=yes'\n" + kTry},
       {{"--help", "12345674"}, false, 0, "Exit status:", ""},
       {{"--version"}, false, 0, kVersion, ""},
       {{"--version", "--help"}, false, 0, kVersion, ""},
@@ -71,13 +77,40 @@ TEST(CommandLine, AnswersOptionsAndLeavesEverythingElseToTheRun) {
   }
 }
 
+// What a run is given: the first argument that is no option is the code, and an option only
+// counts before it.
+TEST(CommandLine, RunTakesTheCodeAndJsonBeforeIt) {
+  struct RunCase {
+    std::vector<const char*> argv;
+    std::optional<std::string> code;
+    bool json;
+  };
+  const RunCase cases[] = {
+      {{"pelvorik"}, std::nullopt, false},
+      {{"pelvorik", "12345674"}, "12345674", false},
+      {{"pelvorik", ""}, "", false},
+      {{"pelvorik", "--json"}, std::nullopt, true},
+      {{"pelvorik", "--json", "12345674"}, "12345674", true},
+      {{"pelvorik", "--json", "--json", "12345674", "x"}, "12345674", true},
+      {{"pelvorik", "12345674", "--json"}, "12345674", false},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.argv.size()) + " arguments, code " + c.code.value_or("none"));
+    const cli::Outcome outcome =
+        cli::ReadCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_TRUE(outcome.run);
+    EXPECT_EQ(outcome.fiscalCode, c.code);
+    EXPECT_EQ(outcome.json, c.json);
+  }
+}
+
 TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
   const std::string help = cli::HelpText();
   for (const char* needed :
        {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
         "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS", "PELVORIK_SCRIPT_TIMEOUT_MS",
         "PELVORIK_DOWNLOAD_TIMEOUT_MS", "PELVORIK_CAPTCHA_SETTLE_MS", "PELVORIK_RESULT_SETTLE_MS",
-        "--help", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
+        "--help", "--json", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   // Fits a terminal of 80 columns.
   std::size_t start = 0;
@@ -105,8 +138,9 @@ std::string Drain(int fd) {
   return text;
 }
 
-// The built program with no display at all: the options need none.
-Answer RunProgram(const std::vector<std::string>& args) {
+// The built program with no display at all: the options need none. It runs in `locale` (the
+// user's language), whatever the test's own.
+Answer RunProgram(const std::vector<std::string>& args, const std::string& locale = "C") {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -123,9 +157,11 @@ Answer RunProgram(const std::vector<std::string>& args) {
   std::vector<std::string> envStorage;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        entry.rfind("LC_ALL=", 0) != 0 && entry.rfind("LANGUAGE=", 0) != 0)
       envStorage.push_back(entry);
   }
+  envStorage.push_back("LC_ALL=" + locale);
   std::vector<char*> env;
   for (auto& e : envStorage) env.push_back(e.data());
   env.push_back(nullptr);
@@ -157,6 +193,51 @@ TEST(CommandLine, TheProgramAnswersOptionsWithoutADisplay) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(RunProgram({"--help"}).out, cli::HelpText());
+}
+
+// The program's own words follow the user's language: Romanian where the system has the
+// Romanian locale, English in C and in any language without a catalog.
+TEST(CommandLine, AnswersInTheUsersLanguage) {
+  struct Case {
+    const char* locale;
+    const char* usage;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"ro_RO.UTF-8",
+       "Utilizare: pelvorik [--json] [COD-FISCAL]\n"
+       "           pelvorik --help | --version\n"
+       "\n"
+       "Verifică un cod fiscal românesc (CIF) pe pagina de căutare a Ministerului\n"
+       "Finanțelor Publice. Fereastra arată captcha paginii; tastați-o și apăsați\n",
+       "pelvorik: opțiune necunoscută „--x”\n"
+       "Încercați „pelvorik --help” pentru mai multe informații.\n"},
+      {"C", "Usage: pelvorik [--json] [FISCAL-CODE]\n       pelvorik --help | --version\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+      {"C.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+      // A language with no catalog, whether the system has its locale or not.
+      {"de_DE.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+       "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Answer help = RunProgram({"--help"}, c.locale);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, std::string(c.usage).size()), c.usage);
+    // Every line fits a terminal of 80 columns, counted in characters.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string line = help.out.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << line;
+    }
+    const Answer wrong = RunProgram({"--x"}, c.locale);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err, c.error);
+  }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
              "could not connect"},
         Case{"UnresolvableHost", RawHttpServer::CloseWithoutAnswer(), Target::kUnresolvableHost,
              5000, "host name could not be found"},
-        Case{"TooSlow", RawHttpServer::Stall(3s), Target::kServer, 300, "within 300 ms"},
+        Case{"TooSlow", RawHttpServer::Stall(3s), Target::kServer, 300, "within 0.3 seconds: "},
         // Refused from the header, before any of the body is read.
         Case{"Declares2GB",
              RawHttpServer::Stream(StreamHead("2147483648"), RawHttpServer::kEndless),

@@ -68,6 +68,9 @@ TEST(StandinHtml, EscapesMarkupAndQuotes) {
             "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD|");
   // Controls become references, but tab, newline and return stay as they are.
   EXPECT_EQ(standin::EscapeHtml("a\x01\t\n\rb"), "a&#x1;\t\n\rb");
+  // U+0080 to U+009F stay characters: as references HTML would read them as Windows-1252.
+  EXPECT_EQ(standin::EscapeHtml("\xC2\x80\xC2\x95\xC2\x9F"), "\xC2\x80\xC2\x95\xC2\x9F");
+  EXPECT_EQ(standin::EscapeHtml("&#x80;"), "&amp;#x80;");
   EXPECT_EQ(standin::EscapeHtml(""), "");
 }
 
@@ -127,6 +130,23 @@ TEST(StandinSite, CaptchaPictureIsRememberedPerSession) {
   EXPECT_NE(
       site.Answer(Post("12345674", "#", cookie)).body.find("Codul de validare nu este corect."),
       std::string::npos);
+}
+
+// The other way sites answer a wrong code: the search form again, with its captcha and a word
+// of why; a right code still brings the company.
+TEST(StandinSite, WrongCaptchaCanBringTheFormBack) {
+  standin::Options options = Fixed("AB12C");
+  options.wrongCaptchaForm = true;
+  Site site(options);
+  const std::string cookie = SessionCookie(site.Answer(Get("/agenticod.html", "domenii")));
+  const std::string wrong = site.Answer(Post("12345674", "AB12D", cookie)).body;
+  EXPECT_NE(wrong.find("Codul de validare nu este corect."), std::string::npos);
+  EXPECT_NE(wrong.find("name=\"codfiscalForm\""), std::string::npos);
+  EXPECT_NE(wrong.find("name=\"captcha\""), std::string::npos);
+  EXPECT_NE(wrong.find("kaptcha.jpg"), std::string::npos);
+  EXPECT_EQ(wrong.find("<table"), std::string::npos);
+  EXPECT_NE(site.Answer(Post("12345674", "AB12C", cookie)).body.find("SC EXEMPLU TEST SRL"),
+            std::string::npos);
 }
 
 TEST(StandinSite, AnswersByCaptchaAndCode) {
@@ -356,7 +376,12 @@ TEST(StandinOptions, ParsesTheCommandLine) {
                                              "--answer-script",
                                              "beforeunload",
                                              "--lookup-script=print",
-                                             "--faults-once"});
+                                             "--faults-once",
+                                             "--page-size",
+                                             "20000x30000",
+                                             "--moving=always",
+                                             "--wrong-captcha",
+                                             "form"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -370,6 +395,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.answerFault, standin::Fault::Cut);
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
+  EXPECT_TRUE(parsed.options.wrongCaptchaForm);
   EXPECT_EQ(parsed.options.answerScript, standin::Script::BeforeUnload);
   EXPECT_EQ(parsed.options.lookupScript, standin::Script::Print);
   EXPECT_TRUE(parsed.options.faultsOnce);
@@ -379,6 +405,10 @@ TEST(StandinOptions, ParsesTheCommandLine) {
             standin::Fault::Redirect);
   EXPECT_EQ(standin::ParseOptions({"--redirect-to", "foo:bar"}).options.redirectTo, "foo:bar");
   EXPECT_EQ(parsed.options.captchaDelayMs, 900);
+  EXPECT_EQ(parsed.options.pageWidth, 20000);
+  EXPECT_EQ(parsed.options.pageHeight, 30000);
+  EXPECT_EQ(parsed.options.motion, standin::Motion::Always);
+  EXPECT_EQ(standin::ParseOptions({"--moving", "once"}).options.motion, standin::Motion::Once);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -391,11 +421,34 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
+  EXPECT_FALSE(defaults.options.wrongCaptchaForm);
+  EXPECT_FALSE(standin::ParseOptions({"--wrong-captcha=page"}).options.wrongCaptchaForm);
   EXPECT_EQ(defaults.options.answerScript, standin::Script::None);
   EXPECT_EQ(defaults.options.lookupScript, standin::Script::None);
   EXPECT_FALSE(defaults.options.faultsOnce);
   EXPECT_EQ(defaults.options.redirectTo, "file:///etc/hostname");
   EXPECT_EQ(defaults.options.captchaDelayMs, 0);
+  EXPECT_EQ(defaults.options.pageWidth, 0);
+  EXPECT_EQ(defaults.options.pageHeight, 0);
+  EXPECT_EQ(defaults.options.motion, standin::Motion::None);
+}
+
+// A resized page keeps every box in its place and only the page's own box grows; a moving one
+// gets a block above everything, empty until the page is scrolled.
+TEST(StandinPages, ResizedAndMovingLookupPages) {
+  const std::string usual = standin::LookupPage({});
+  EXPECT_EQ(standin::Resized(usual, 0, 0), usual);
+  EXPECT_EQ(standin::Moving(usual, standin::Motion::None), usual);
+  std::string expected = usual;
+  expected.insert(expected.find("</head>"),
+                  "<style>#page{width:20000px;height:200000px;}</style>\n");
+  EXPECT_EQ(standin::Resized(usual, 20000, 200000), expected);
+  const std::string moving = standin::Moving(usual, standin::Motion::Once);
+  EXPECT_NE(moving.find("<body>\n<div id=\"grow\" style=\"height:0\"></div>\n<div id=\"page\">"),
+            std::string::npos);
+  EXPECT_NE(moving.find("limit = 1,"), std::string::npos);
+  EXPECT_NE(standin::Moving(usual, standin::Motion::Always).find("limit = 100,"),
+            std::string::npos);
 }
 
 TEST(StandinOptions, AValueIsTakenWhateverItLooksLike) {
@@ -431,6 +484,8 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--answer-fault", "slow"},
                                              {"--lookup-fault"},
                                              {"--form-target="},
+                                             {"--wrong-captcha"},
+                                             {"--wrong-captcha", "again"},
                                              {"--answer-script", "window"},
                                              {"--lookup-script"},
                                              {"--faults-once=1"},
@@ -441,6 +496,12 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--port", "99999999999999999999"},
                                              {"--delay-ms", "600001"},
                                              {"--one-form="},
+                                             {"--page-size", "20000"},
+                                             {"--page-size", "0x100"},
+                                             {"--page-size", "100x"},
+                                             {"--page-size", "100x1000001"},
+                                             {"--moving"},
+                                             {"--moving", "twice"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }

@@ -1,0 +1,39 @@
+// The answer to a submission as data: what the line for calling programs and the user's copy
+// hold, read from the answer page in one go.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dom/Interfaces.h"
+
+struct AnswerField {
+  std::string label, value;
+  bool operator==(const AnswerField&) const = default;
+};
+
+struct Answer {
+  // Bounds in bytes of UTF-8, each cut at a character's end.
+  static constexpr std::size_t kMaxPiece = 4096;  // a label, a value, the title
+  static constexpr std::size_t kMaxText = 65536;
+
+  std::string url, title;
+  std::vector<AnswerField> fields;  // at most dom::PageContent::kMaxPairs
+  std::string text;
+  // The answer asks for the captcha again: a form with a captcha field, and no fields.
+  bool captchaAgain = false;
+};
+
+// Reads what `document` shows. Lone surrogates become U+FFFD; U+0000 stays.
+Answer ReadAnswer(dom::Document& document);
+
+// What the user copies: the fields as "Label: value" lines, or the text when there are none.
+std::string CopyText(const Answer& answer);
+
+// The JSON lines for calling programs, without a line end: an answer that came, and a
+// submission that failed with the message the user was shown.
+std::string AnswerLine(const std::string& cif, const Answer& answer);
+std::string FailedLine(const std::string& cif, const std::string& message);
+
+// `text` cut to at most `limit` bytes, at the end of a UTF-8 character.
+std::string CutUtf8(std::string text, std::size_t limit);

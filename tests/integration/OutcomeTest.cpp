@@ -1,0 +1,204 @@
+// Each outcome of a submission against the stand-in, in-process: its JSON line exact, the copy
+// for the user through a real X selection and the result's accessible description.
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BrowserHarness.h"
+#include "ChildProcess.h"
+#include "LookupScenario.h"
+#include "ui/Clipboard.h"
+
+using namespace lookup_testing;
+using testing_support::ChildProcess;
+using testing_support::PumpFor;
+
+namespace {
+
+const std::string kCode = "AB12C";
+const std::string kCif = "12345674";
+
+// The stand-in's answer for kCif, as the page shows it.
+const std::vector<std::pair<std::string, std::string>> kFields = {
+    {"Cod fiscal", "12345674"},
+    {"Denumire", "SC EXEMPLU TEST SRL"},
+    {"Adresa", "Str. Exemplului nr. 1, Bucuresti Sector 1"},
+    {"Județul", "Municipiul Bucuresti"},
+    {"Număr de înmatriculare la Registrul Comerțului", "J40/1234/2001"},
+    {"Codul poștal", "010101"},
+    {"Telefon", "021 000 0001"},
+    {"Stare societate", "INREGISTRAT din data 01.02.2001"},
+    {"Taxa pe valoarea adăugată (data luării în evidență)", "Platitor TVA din 01.03.2001"},
+    {"Data înregistrării", "01.02.2001"},
+};
+
+std::string ExpectedText() {
+  std::string text =
+      "Portalul fiscal\\nSite de probă — toate datele sunt fictive\\nInformatii despre agenti "
+      "economici\\nDate de identificare ale agentului economic";
+  for (const auto& [label, value] : kFields) text += "\\n" + label + " " + value;
+  return text +
+         "\\n« Înapoi la căutare\\nPagină de probă pentru testare, fără legătură cu vreo "
+         "instituție reală.";
+}
+
+std::string ExpectedLine(const std::string& site) {
+  std::string line = R"({"cif":"12345674","outcome":"result","url":")" + site +
+                     R"(/agenticod.html?pagina=rezultat","title":"Informatii despre agenti )"
+                     R"(economici - rezultat","fields":[)";
+  for (const auto& [label, value] : kFields) {
+    if (line.back() == '}') line += ',';
+    line += R"({"label":")" + label + R"(","value":")" + value + "\"}";
+  }
+  return line + R"(],"text":")" + ExpectedText() + "\"}";
+}
+
+std::string ExpectedCopy() {
+  std::string copy;
+  for (const auto& [label, value] : kFields)
+    copy += (copy.empty() ? "" : "\n") + label + ": " + value;
+  return copy;
+}
+
+class Standin {
+ public:
+  explicit Standin(std::vector<std::string> options)
+      : process_(STANDIN_PATH, Args(std::move(options))) {
+    settings = SiteSettings("http://" + testing_support::StartStandin(process_));
+  }
+  Settings settings;
+
+ private:
+  static std::vector<std::string> Args(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--port", "0"});
+    return options;
+  }
+  ChildProcess process_;
+};
+
+// What another program reads from the clipboard, while this one serves it.
+std::string ReadClipboard() {
+  ChildProcess xclip(XCLIP_PATH, {"-o", "-selection", "clipboard"});
+  for (int waited = 0; waited < 5000 && xclip.Wait(0) < 0; waited += 20) PumpFor(20);
+  return xclip.ReadAvailable();
+}
+
+GdkDevice* Pointer() {
+  return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+GdkDevice* Keyboard() {
+  return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+
+// A key pressed in `window`, as the toolkit hands it to the window.
+void PressKey(Gtk::Window& window, guint keyval, GdkModifierType state) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  event->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, Keyboard());
+  gtk_widget_event(GTK_WIDGET(window.gobj()), event);
+  gdk_event_free(event);
+}
+
+void RightClick(Gtk::Widget& widget) {
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->button.button = GDK_BUTTON_SECONDARY;
+  event->button.x = event->button.y = 20;
+  event->button.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, Pointer());
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+TEST(Outcome, ResultLineIsExactAndTheAnswerGoesToTheClipboardAndScreenReaders) {
+  Standin site({"--no-captcha"});
+  std::vector<std::string> lines;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
+    EXPECT_EQ(lines[0], ExpectedLine(site.settings.site));
+    // Written after the picture was shown.
+    EXPECT_TRUE(form.Image2.get_visible());
+    EXPECT_EQ(form.Image2.get_accessible()->get_description(), ExpectedCopy());
+
+    PressKey(form, GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_EQ(ReadClipboard(), ExpectedCopy());
+
+    ui::CopyToClipboard("something else");
+    EXPECT_EQ(ReadClipboard(), "something else");
+    EXPECT_EQ(form.CopyItem.get_label(), "Copiaza");
+    RightClick(form.Image2);
+    EXPECT_TRUE(WaitFor([&] { return form.Image2Menu.get_visible(); }, 2000));
+    form.CopyItem.activate();
+    form.Image2Menu.popdown();
+    EXPECT_EQ(ReadClipboard(), ExpectedCopy());
+
+    // The retry takes the result away, and with it what is copied and described.
+    Click(form.NewButton);
+    ASSERT_TRUE(
+        WaitFor([&] { return !form.Image2.get_visible() && form.CIF.get_sensitive(); }, 10000));
+    EXPECT_FALSE(form.ShownAnswer());
+    EXPECT_EQ(form.Image2.get_accessible()->get_description(), "");
+    ui::CopyToClipboard("kept");
+    PressKey(form, GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_EQ(ReadClipboard(), "kept");
+    // A retry never submits by itself: no second line.
+    PumpFor(500);
+    EXPECT_EQ(lines.size(), 1u);
+  });
+}
+
+// A wrong code brings the form back: the site asks again. The next lookup of the same run has a
+// line of its own.
+TEST(Outcome, WrongCaptchaIsCaptchaAgainAndEachLookupHasItsLine) {
+  Standin site({"--captcha-code", kCode, "--wrong-captcha", "form"});
+  std::vector<std::string> lines;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 8000));
+    form.kaptcha.set_text("ZZZZZ");
+    Click(form.Verifica);
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 10000));
+    const std::string again = R"({"cif":"12345674","outcome":"captcha-again","url":")" +
+                              site.settings.site +
+                              R"(/agenticod.html?pagina=rezultat","title":"Informatii despre )"
+                              R"(agenti economici","fields":[],"text":")";
+    EXPECT_EQ(lines[0].substr(0, again.size()), again) << lines[0];
+    EXPECT_NE(lines[0].find("\\nCodul de validare nu este corect.\\n"), std::string::npos);
+
+    Click(form.NewButton);
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 10000));
+    form.kaptcha.set_text(kCode);
+    Click(form.Verifica);
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 2; }, 10000));
+    EXPECT_EQ(lines[1], ExpectedLine(site.settings.site));
+  });
+}
+
+// The message is the box's, whatever its wording.
+TEST(Outcome, AFaultIsFailedWithTheMessageShown) {
+  for (const std::string fault : {"no-content", "cut"}) {
+    SCOPED_TRACE(fault);
+    Standin site({"--no-captcha", "--answer-fault", fault});
+    Messages messages;
+    std::vector<std::string> lines;
+    RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+      form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+      ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
+      ASSERT_EQ(messages.shown.size(), 1u);
+      const std::string& message = messages.shown[0].text;
+      ASSERT_EQ(message.find_first_of("\"\\\n"), std::string::npos) << message;
+      EXPECT_EQ(lines[0], R"({"cif":"12345674","outcome":"failed","message":")" + message + "\"}");
+      PumpFor(2500);
+      EXPECT_EQ(lines.size(), 1u);
+      EXPECT_FALSE(form.ShownAnswer());
+    });
+  }
+}
+
+}  // namespace
