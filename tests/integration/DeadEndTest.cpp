@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FirstLoadStart.h"
 #include "LookupScenario.h"
 #include "XDisplay.h"
 #include "dom/Strings.h"
@@ -54,8 +55,8 @@ struct Row {
   std::string (*message)(const std::string& host);
   // The dialogs' answers that the page's script kept; empty: none to read.
   std::string answers;
-  int boundMs;  // from the program's start, or the click on "Verifica", to the message or the
-                // captcha or result
+  int boundMs;  // from the lookup page's first load, or the click on "Verifica", to the message or
+                // the captcha or result
   // The site instead of the stand-in (its retry goes to the stand-in, which answers).
   std::string site = {};
 };
@@ -255,6 +256,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
       std::chrono::milliseconds(kLimitMs);
   const std::string expected = row.message(host);
   Reports reports;
+  const testing_support::FirstLoadStart loadStart;
   Clock::time_point from = Clock::now(), reached{}, bodyEnd{};
   std::set<long> pagesBefore;
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
@@ -327,6 +329,8 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
   });
   const double closeMs = MsBetween(bodyEnd, Clock::now());
   ASSERT_NE(reached, Clock::time_point{});
+  // Without any load begun, the program's start stays the mark.
+  if (row.where == Where::kLookup && loadStart.At()) from = *loadStart.At();
   if (expected.empty()) {
     EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
   } else {
