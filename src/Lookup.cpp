@@ -5,6 +5,7 @@
 #include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
+#include "l10n/Translate.h"
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
@@ -44,7 +45,7 @@ class StepScope {
 
 std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
   auto document = dom::As<dom::Document>(WebBrowser1.Document());
-  if (!document) throw std::runtime_error("The browser holds no page.");
+  if (!document) throw std::runtime_error(_("The browser holds no page."));
   return document;
 }
 

@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Settings.h"
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Closing.h"
@@ -224,7 +225,7 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   const bool done =
       ui::PumpUntil([&] { return failure() || reached(WebBrowser1.ReadyState()); }, limit);
   // Nobody is left to tell; the error only unwinds the handler.
-  if (ui::Closing()) throw std::runtime_error("The program is closing.");
+  if (ui::Closing()) throw std::runtime_error(_("The program is closing."));
   // A certificate refused, a failed load, an answer the view does not show, the renderer's end.
   if (const webkit::Failure* failed = failure())
     throw ui::FaultError(failed->fault, failed->message);
@@ -232,9 +233,11 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
     // Given up: a page arriving later must not pass for the step's answer.
     WebBrowser1.Stop();
     const std::string seconds = dom::Seconds(limit);
-    throw std::runtime_error(awaited == Awaited::kLookupPage
-                                 ? "The lookup page did not load within " + seconds + "."
-                                 : "The answer page did not load within " + seconds + ".");
+    // TRANSLATORS: %s is a time limit, as "30 seconds".
+    throw std::runtime_error(l10n::Format(awaited == Awaited::kLookupPage
+                                              ? _("The lookup page did not load within %s.")
+                                              : _("The answer page did not load within %s."),
+                                          {seconds}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "own/GLib.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::string_view kLookupPath = "/agenticod.html?pagina=domenii";
 constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
 
 [[noreturn]] void Reject(const std::string& variable, const std::string& what) {
-  throw SettingError(variable + " cannot be used: " + what + ".");
+  throw SettingError(l10n::Format(_("%s cannot be used: %s."), {variable, what}));
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -85,24 +86,24 @@ bool IsWrittenIpv4(std::string_view host) {
 
 // The host as the browser writes it.
 std::string CheckedHost(std::string_view host, const std::string& variable) {
-  if (host.empty()) Reject(variable, "it names no host");
+  if (host.empty()) Reject(variable, _("it names no host"));
   if (host.front() == '[') {
     // An IPv6 literal.
-    if (host.size() < 3 || host.back() != ']') Reject(variable, "its host is not a valid name");
+    if (host.size() < 3 || host.back() != ']') Reject(variable, _("its host is not a valid name"));
     const std::string address(host.substr(1, host.size() - 2));
     unsigned char bytes[16];
     for (char c : address)
-      if (!IsHex(c) && c != ':' && c != '.') Reject(variable, "its host is not a valid name");
+      if (!IsHex(c) && c != ':' && c != '.') Reject(variable, _("its host is not a valid name"));
     if (inet_pton(AF_INET6, address.c_str(), bytes) != 1)
-      Reject(variable, "its host is not a valid IPv6 address");
+      Reject(variable, _("its host is not a valid IPv6 address"));
     std::string written = "[";
     return written.append(WrittenIpv6(bytes)).append("]");
   }
   for (char c : host)
     if (!IsAsciiLetter(c) && !IsDigit(c) && c != '-' && c != '.' && c != '_')
-      Reject(variable, "its host is not a valid name");
+      Reject(variable, _("its host is not a valid name"));
   if (EndsInNumber(host) && !IsWrittenIpv4(host))
-    Reject(variable, "its host must be a name, or an IPv4 address as four numbers (127.0.0.1)");
+    Reject(variable, _("its host must be a name, or an IPv4 address as four numbers (127.0.0.1)"));
   return std::string(host);
 }
 
@@ -111,7 +112,7 @@ guint64 CheckPort(std::string_view port, const std::string& variable) {
   guint64 value = 0;
   if (port.size() > 5 ||
       !g_ascii_string_to_unsigned(std::string(port).c_str(), 10, 1, 65535, &value, nullptr))
-    Reject(variable, "its port must be a number from 1 to 65535");
+    Reject(variable, _("its port must be a number from 1 to 65535"));
   return value;
 }
 
@@ -121,17 +122,19 @@ void CheckPath(std::string_view path, const std::string& variable) {
   for (char c : path)
     if (c == '\\' || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
         c == '^' || c == '|')
-      Reject(variable, std::string("its path must not hold the character ") + c);
+      Reject(variable,
+             l10n::Format(_("its path must not hold the character %s"), {std::string(1, c)}));
   for (std::size_t i = path.find('%'); i != std::string_view::npos; i = path.find('%', i + 1))
     if (i + 2 >= path.size() || !IsHex(path[i + 1]) || !IsHex(path[i + 2]))
-      Reject(variable, "its path must use % only in escapes such as %20");
+      // xgettext:no-c-format
+      Reject(variable, _("its path must use % only in escapes such as %20"));
   std::size_t start = 1;
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find('/', start), path.size());
     const std::string_view segment = path.substr(start, end - start);
     for (std::string_view dots : {".", "..", "%2e", "%2e%2e", ".%2e", "%2e."})
       if (EqualsIgnoringCase(segment, dots))
-        Reject(variable, "its path must not hold . or .. segments");
+        Reject(variable, _("its path must not hold . or .. segments"));
     start = end + 1;
   }
 }
@@ -149,10 +152,12 @@ std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const
     return std::chrono::milliseconds(parsed);
   const std::string most = std::to_string(std::numeric_limits<std::int32_t>::max());
   if (fault.empty())
-    fault = std::string(name) + " cannot be used: " +
-            (minimum > 0 ? "it must be a positive whole number of milliseconds, at most " + most
-                         : "it must be a whole number of milliseconds from 0 to " + most) +
-            ".";
+    fault = l10n::Format(
+        _("%s cannot be used: %s."),
+        {name, l10n::Format(
+                   minimum > 0 ? _("it must be a positive whole number of milliseconds, at most %s")
+                               : _("it must be a whole number of milliseconds from 0 to %s"),
+                   {most})});
   return fallback;
 }
 
@@ -174,23 +179,24 @@ std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*
 // names and accepts spaces and user names, where such an address must be refused.
 std::string CheckedSite(const std::string& site, const std::string& variable) {
   for (unsigned char c : site) {
-    if (c <= 0x20 || c == 0x7F) Reject(variable, "it must not hold spaces or control characters");
+    if (c <= 0x20 || c == 0x7F)
+      Reject(variable, _("it must not hold spaces or control characters"));
     if (c >= 0x80)
-      Reject(variable, "it must be plain ASCII (an international host name in its xn-- form)");
+      Reject(variable, _("it must be plain ASCII (an international host name in its xn-- form)"));
   }
   const std::size_t colon = site.find("://");
-  if (colon == std::string::npos) Reject(variable, "it must start with http:// or https://");
+  if (colon == std::string::npos) Reject(variable, _("it must start with http:// or https://"));
   const std::string_view scheme(site.data(), colon);
   if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https"))
-    Reject(variable, "its scheme must be http or https");
+    Reject(variable, _("its scheme must be http or https"));
   if (site.find_first_of("?#") != std::string::npos)
-    Reject(variable, "it must not hold a query (?) or a fragment (#)");
+    Reject(variable, _("it must not hold a query (?) or a fragment (#)"));
 
   const std::string_view rest = std::string_view(site).substr(colon + 3);
   const std::size_t slash = std::min(rest.find('/'), rest.size());
   const std::string_view authority = rest.substr(0, slash);
   if (authority.find('@') != std::string_view::npos)
-    Reject(variable, "it must not hold a user name or password");
+    Reject(variable, _("it must not hold a user name or password"));
   // The port's colon is the last one outside an IPv6 literal's brackets.
   const std::size_t portColon = authority.rfind(':');
   const bool hasPort = portColon != std::string_view::npos &&
@@ -202,7 +208,7 @@ std::string CheckedSite(const std::string& site, const std::string& variable) {
   std::string_view path = rest.substr(slash);
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
   // One slash at the end is tolerated; a second would leave the address ending in one.
-  if (!path.empty() && path.back() == '/') Reject(variable, "its path must not end in //");
+  if (!path.empty() && path.back() == '/') Reject(variable, _("its path must not end in //"));
   CheckPath(path, variable);
   // The address with its numbers as the browser writes them, so that the page it loads is known
   // by it: the port plainly, and left out when it is the scheme's own. Letter case stays as
@@ -239,9 +245,10 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
     // The older setting names a host and port only; anything more would silently become
     // part of the address.
     if (std::string_view(host).find('/') != std::string_view::npos)
-      settings.fault =
-          "PELVORIK_HOST cannot be used: it names a host with an optional port, no scheme or "
-          "path (PELVORIK_SITE takes a whole address).";
+      settings.fault = l10n::Format(
+          _("%s cannot be used: %s."),
+          {"PELVORIK_HOST", _("it names a host with an optional port, no scheme or path "
+                              "(PELVORIK_SITE takes a whole address)")});
   }
   std::string& fault = settings.fault;
   settings.loadTimeout =

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "l10n/Translate.h"
+
 namespace dom {
 
 using HRESULT = std::int32_t;
@@ -68,7 +70,7 @@ std::shared_ptr<I> As(const std::shared_ptr<Object>& object) {
   if (!object) return nullptr;
   std::shared_ptr<I> out;
   if (Failed(QueryInterface(object, out)))
-    throw Error(E_NOINTERFACE, std::string("The page object is not ") + I::kName + ".");
+    throw Error(E_NOINTERFACE, l10n::Format(_("The page object is not %s."), {I::kName}));
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "l10n/Translate.h"
+
 namespace dom {
 namespace {
 
@@ -100,16 +102,17 @@ std::string ToAnsi(const std::u16string& text) {
 }
 
 std::string Seconds(std::chrono::milliseconds limit) {
-  char text[48];
+  char number[48];
   const long long ms = limit.count();
-  if (ms == 1000) return "1 second";
   if (ms % 1000 == 0)
-    std::snprintf(text, sizeof text, "%lld seconds", ms / 1000);
+    std::snprintf(number, sizeof number, "%lld", ms / 1000);
   else if (ms % 100 == 0)
-    std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+    std::snprintf(number, sizeof number, "%.1f", ms / 1000.0);
   else
-    std::snprintf(text, sizeof text, "%.3g seconds", ms / 1000.0);
-  return text;
+    std::snprintf(number, sizeof number, "%.3g", ms / 1000.0);
+  // A fraction takes the form of a few, in English as in Romanian.
+  const unsigned long count = ms % 1000 == 0 ? static_cast<unsigned long>(ms / 1000) : 2;
+  return l10n::Format(l10n::TranslatePlural("%s second", "%s seconds", count), {number});
 }
 
 }  // namespace dom

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gfx/Cairo.h"
+#include "l10n/Translate.h"
 
 namespace gfx {
 namespace {
@@ -16,12 +17,12 @@ constexpr int kMaxSide = 32767;
 
 SurfacePtr NewWhiteSurface(int width, int height) {
   if (width > kMaxSide || height > kMaxSide)
-    throw Error("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels is too large.");
+    throw Error(l10n::Format(_("A picture of %s x %s pixels is too large."),
+                             {std::to_string(width), std::to_string(height)}));
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw Error("Not enough memory for a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels.");
+    throw Error(l10n::Format(_("Not enough memory for a picture of %s x %s pixels."),
+                             {std::to_string(width), std::to_string(height)}));
   const ContextPtr cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
@@ -121,10 +122,10 @@ void Bitmap::Fill(Color color) {
 }
 
 Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t stride) {
-  if (width < 0 || height < 0) throw Error("A picture cannot have a negative size.");
+  if (width < 0 || height < 0) throw Error(_("A picture cannot have a negative size."));
   const bool empty = width == 0 || height == 0;
   if (!empty && (!rgb || stride < static_cast<std::size_t>(width) * 3))
-    throw Error("The picture's rows are shorter than its width.");
+    throw Error(_("The picture's rows are shorter than its width."));
   Bitmap bitmap(width, height);
   if (empty) return bitmap;
   cairo_surface_t* surface = bitmap.Surface();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jpeg/Jpeg.h"
+#include "l10n/Translate.h"
 #include "own/Handle.h"
 
 namespace jpeg {
@@ -13,7 +14,7 @@ namespace {
 using Handle = own::Handle<void, tjDestroy>;
 
 [[noreturn]] void Fail(const std::string& reason) {
-  throw Error("The picture could not be decoded: " + reason);
+  throw Error(l10n::Format(_("The picture could not be decoded: %s"), {reason}));
 }
 
 // TurboJPEG prefixes its own messages with the function name ("tjDecompress2(): ..."), which
@@ -29,7 +30,7 @@ using Handle = own::Handle<void, tjDestroy>;
 }  // namespace
 
 Picture Decode(const std::string& bytes) {
-  if (bytes.empty()) Fail("the data is empty.");
+  if (bytes.empty()) Fail(_("the data is empty."));
   Handle handle(tjInitDecompress());
   if (!handle) FailWith(nullptr);
 
@@ -40,13 +41,13 @@ Picture Decode(const std::string& bytes) {
       0)
     FailWith(handle.get());
   // A stream of tables alone (as in Motion JPEG) passes the header check with a size of zero.
-  if (width <= 0 || height <= 0) Fail("the data holds no picture.");
+  if (width <= 0 || height <= 0) Fail(_("the data holds no picture."));
   // The captcha is a few hundred pixels; a header that declares more is hostile or broken, and
   // honouring it would take hundreds of megabytes before the data turns out to be missing.
   if (width > kMaxDecodedSide || height > kMaxDecodedSide ||
       static_cast<long long>(width) * height > kMaxDecodedPixels)
-    Fail("its size of " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels is not plausible.");
+    Fail(l10n::Format(_("its size of %s x %s pixels is not plausible."),
+                      {std::to_string(width), std::to_string(height)}));
 
   Picture picture;
   picture.width = width;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jpeg/Jpeg.h"
+#include "l10n/Translate.h"
 #include "own/Handle.h"
 
 namespace jpeg {
@@ -16,7 +17,7 @@ using Handle = own::Handle<void, tjDestroy>;
 using Buffer = own::Handle<unsigned char, tjFree>;
 
 [[noreturn]] void Fail(const std::string& reason) {
-  throw Error("The picture could not be encoded: " + reason);
+  throw Error(l10n::Format(_("The picture could not be encoded: %s"), {reason}));
 }
 
 }  // namespace
@@ -24,8 +25,8 @@ using Buffer = own::Handle<unsigned char, tjFree>;
 std::string Encode(const Picture& picture, int quality) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3)
-    Fail("its size does not match its pixels.");
-  if (quality < 1 || quality > 100) Fail("the quality must be between 1 and 100.");
+    Fail(_("its size does not match its pixels."));
+  if (quality < 1 || quality > 100) Fail(_("the quality must be between 1 and 100."));
 
   Handle handle(tjInitCompress());
   if (!handle) Fail(tjGetErrorStr2(nullptr));

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "l10n/Translate.h"
 #include "own/Handle.h"
 
 namespace net {
@@ -24,20 +25,21 @@ using CurlString = own::Handle<char, curl_free>;
 // `reason` in the program's words ends with its full stop; the network library's own words
 // come last, after a colon, as they are.
 [[noreturn]] void Fail(const std::string& url, const std::string& reason) {
-  throw Error("The download of " + url + " failed: " + reason);
+  throw Error(l10n::Format(_("The download of %s failed: %s"), {url, reason}));
 }
 
 // A time limit as the program's other messages give it.
 std::string Seconds(long ms) {
-  char text[48];
-  if (ms == 1000) return "1 second";
+  char number[48];
   if (ms % 1000 == 0)
-    std::snprintf(text, sizeof text, "%ld seconds", ms / 1000);
+    std::snprintf(number, sizeof number, "%ld", ms / 1000);
   else if (ms % 100 == 0)
-    std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+    std::snprintf(number, sizeof number, "%.1f", ms / 1000.0);
   else
-    std::snprintf(text, sizeof text, "%.3g seconds", ms / 1000.0);
-  return text;
+    std::snprintf(number, sizeof number, "%.3g", ms / 1000.0);
+  // A fraction takes the form of a few, in English as in Romanian.
+  const unsigned long count = ms % 1000 == 0 ? static_cast<unsigned long>(ms / 1000) : 2;
+  return l10n::Format(l10n::TranslatePlural("%s second", "%s seconds", count), {number});
 }
 
 // curl_global_init is not thread-safe and must run before any other curl call.
@@ -46,29 +48,30 @@ void InitCurlOnce() {
   static CURLcode result = CURLE_OK;
   std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (result != CURLE_OK)
-    throw Error(std::string("The network library could not start: ") + curl_easy_strerror(result));
+    throw Error(
+        l10n::Format(_("The network library could not start: %s"), {curl_easy_strerror(result)}));
 }
 
 // Host as the address names it: curl would drop an explicit default port (":80"), so the header
 // is built here rather than left to curl.
 std::string HostHeader(const std::string& url) {
   Url parsed(curl_url());
-  if (!parsed) Fail(url, "out of memory.");
+  if (!parsed) Fail(url, _("out of memory."));
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-    Fail(url, "the address is not a valid absolute http or https address.");
+    Fail(url, _("the address is not a valid absolute http or https address."));
   char* raw = nullptr;
   if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
-    Fail(url, "the address names no scheme.");
+    Fail(url, _("the address names no scheme."));
   CurlString scheme(raw);
   if (strcasecmp(scheme.get(), "http") != 0 && strcasecmp(scheme.get(), "https") != 0)
-    Fail(url, "only http and https addresses are allowed.");
+    Fail(url, _("only http and https addresses are allowed."));
   if (curl_url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
-    Fail(url, "the address names no host.");
+    Fail(url, _("the address names no host."));
   CurlString host(raw);
   // Credentials in the address would make curl add an Authorization header.
   if (curl_url_get(parsed.get(), CURLUPART_USER, &raw, 0) == CURLUE_OK) {
     CurlString user(raw);
-    Fail(url, "addresses with a user name are not allowed.");
+    Fail(url, _("addresses with a user name are not allowed."));
   }
   std::string header = std::string("Host: ") + host.get();
   if (curl_url_get(parsed.get(), CURLUPART_PORT, &raw, 0) == CURLUE_OK) {
@@ -81,7 +84,7 @@ std::string HostHeader(const std::string& url) {
 // curl drops a custom header whose value is blank; "Name;" is its spelling for an empty one.
 std::string HeaderLine(const std::string& url, const char* name, const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos)
-    Fail(url, std::string("the ") + name + " header contains a line break.");
+    Fail(url, l10n::Format(_("the %s header contains a line break."), {name}));
   return value.empty() ? std::string(name) + ";" : std::string(name) + ": " + value;
 }
 
@@ -143,34 +146,34 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 std::string TooLarge() {
-  return "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+  return l10n::Format(_("the answer is larger than %s bytes"), {std::to_string(kMaxBodyBytes)});
 }
 
 // The program's words for the failure; empty where only the library's own say it.
 std::string Describe(CURLcode code, long timeoutMs) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      return "the host name could not be found";
+      return _("the host name could not be found");
     case CURLE_COULDNT_CONNECT:
-      return "could not connect to the server";
+      return _("could not connect to the server");
     case CURLE_GOT_NOTHING:
-      return "the server closed the connection without answering";
+      return _("the server closed the connection without answering");
     case CURLE_PARTIAL_FILE:
-      return "the answer was cut short before its end";
+      return _("the answer was cut short before its end");
     case CURLE_FILESIZE_EXCEEDED:
       return TooLarge();
     case CURLE_OPERATION_TIMEDOUT:
-      return "it did not finish within " + Seconds(timeoutMs);
+      return l10n::Format(_("it did not finish within %s"), {Seconds(timeoutMs)});
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
-      return "the server's answer is not valid HTTP";
+      return _("the server's answer is not valid HTTP");
     case CURLE_PEER_FAILED_VERIFICATION:
-      return "the server's certificate was refused";
+      return _("the server's certificate was refused");
     case CURLE_SSL_CONNECT_ERROR:
-      return "the secure connection could not be set up";
+      return _("the secure connection could not be set up");
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-      return "the connection broke";
+      return _("the connection broke");
     default:
       return {};
   }
@@ -180,20 +183,21 @@ template <typename T>
 void Set(CURL* curl, CURLoption option, T value) {
   const CURLcode code = curl_easy_setopt(curl, option, value);
   if (code != CURLE_OK)
-    throw Error(std::string("The network library refused a setting: ") + curl_easy_strerror(code));
+    throw Error(
+        l10n::Format(_("The network library refused a setting: %s"), {curl_easy_strerror(code)}));
 }
 
 }  // namespace
 
 std::string HttpGet(const std::string& url, const RequestHeaders& headers, long timeoutMs) {
   InitCurlOnce();
-  if (timeoutMs <= 0) Fail(url, "the time limit must be positive.");
+  if (timeoutMs <= 0) Fail(url, _("the time limit must be positive."));
 
   List list;
   for (const std::string& line : {HostHeader(url), HeaderLine(url, "Accept", headers.accept),
                                   HeaderLine(url, "User-Agent", headers.userAgent)}) {
     curl_slist* extended = curl_slist_append(list.get(), line.c_str());
-    if (!extended) Fail(url, "out of memory.");
+    if (!extended) Fail(url, _("out of memory."));
     if (!list) list.reset(extended);  // later appends return the same head
   }
 
@@ -201,7 +205,7 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   Answer answer;
   char detail[CURL_ERROR_SIZE] = {};
   Easy easy(curl_easy_init());
-  if (!easy) Fail(url, "the network library could not start a transfer.");
+  if (!easy) Fail(url, _("the network library could not start a transfer."));
   CURL* curl = easy.get();
   answer.curl = curl;
   Set(curl, CURLOPT_ERRORBUFFER, detail);
@@ -241,11 +245,12 @@ std::string HttpGet(const std::string& url, const RequestHeaders& headers, long 
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299)
-    Fail(url, "the server answered with status " + std::to_string(status) + " (" +
-                  answer.statusLine + ").");
+    Fail(url, l10n::Format(_("the server answered with status %s (%s)."),
+                           {std::to_string(status), answer.statusLine}));
   if (answer.hasLocation)
-    Fail(url, "the server sent it elsewhere (Location: " + answer.location +
-                  "); redirections are not followed.");
+    Fail(url, l10n::Format(_("the server sent it elsewhere (Location: %s); redirections are not "
+                             "followed."),
+                           {answer.location}));
   return std::move(answer.body);
 }
 

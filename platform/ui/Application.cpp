@@ -9,6 +9,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "l10n/Translate.h"
 #include "ui/MessageBox.h"
 
 namespace ui {
@@ -67,7 +68,7 @@ void SetTitle(const std::string& title) {
 const std::string& Title() { return TitleText(); }
 
 void ShowException(std::exception_ptr error) {
-  std::string message = "An unknown error occurred.";
+  std::string message = _("An unknown error occurred.");
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {

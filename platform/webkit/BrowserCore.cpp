@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "own/Handle.h"
 
 namespace webkit {
@@ -48,13 +49,15 @@ std::string RefusedAddress(const std::string& uri) {
   const own::Handle<GUri, g_uri_unref> parsed(g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr));
   const int port = parsed ? g_uri_get_port(parsed.get()) : -1;
   if (port > 0 && BlockedPort(port))
-    return "the browser does not connect to port " + std::to_string(port) +
-           ", which is kept for other services";
-  return "the browser does not fetch that address";
+    return l10n::Format(_("the browser does not connect to port %s, which is kept for other "
+                          "services"),
+                        {std::to_string(port)});
+  return _("the browser does not fetch that address");
 }
 
 std::string SentOnTo(const std::string& uri) {
-  return "it was sent on to " + Shown(uri) + ", an address the program does not open";
+  return l10n::Format(_("it was sent on to %s, an address the program does not open"),
+                      {Shown(uri)});
 }
 
 bool IsAttachment(WebKitURIResponse* response) {
@@ -72,14 +75,14 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
   const guint status = webkit_uri_response_get_status_code(response);
   // A page of the server's that says the user must sign in is no page to submit or show
   // (where it asks for credentials, the request for them ends the load before).
-  if (status == 401) return "the server asks for a user name and password (HTTP 401)";
-  if (status == 407) return "the proxy asks for a user name and password (HTTP 407)";
+  if (status == 401) return _("the server asks for a user name and password (HTTP 401)");
+  if (status == 407) return _("the proxy asks for a user name and password (HTTP 407)");
   if (status == 204 || status == 205)
-    return "the server sent no content (HTTP " + std::to_string(status) + ")";
-  if (IsAttachment(response)) return "the server sent a file to download, which is not saved";
+    return l10n::Format(_("the server sent no content (HTTP %s)"), {std::to_string(status)});
+  if (IsAttachment(response)) return _("the server sent a file to download, which is not saved");
   if (!webkit_response_policy_decision_is_mime_type_supported(decision))
-    return "the server sent content of type " + Text(webkit_uri_response_get_mime_type(response)) +
-           ", which cannot be shown";
+    return l10n::Format(_("the server sent content of type %s, which cannot be shown"),
+                        {Text(webkit_uri_response_get_mime_type(response))});
   return {};
 }
 
@@ -120,12 +123,15 @@ bool BrowserCore::CauseKnown() const {
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
   if (CauseKnown()) return;
-  Record("The page " + Shown(uri) + " did not load: " + cause + ".");
+  // TRANSLATORS: the page's address, then why, in the program's words.
+  Record(l10n::Format(_("The page %s did not load: %s."), {Shown(uri), cause}));
 }
 
 void BrowserCore::FailInEngineWords(const std::string& uri, const std::string& words) {
   if (CauseKnown()) return;
-  Record("The page " + Shown(uri) + " did not load: " + words);
+  // TRANSLATORS: the page's address, then why, in the browser engine's own words, which stay as
+  // they are: no full stop follows them.
+  Record(l10n::Format(_("The page %s did not load: %s"), {Shown(uri), words}));
 }
 
 void BrowserCore::FailNow(const std::string& message) {
@@ -195,7 +201,7 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
         case Navigation::Refused:
           // Ended with neither a document nor, unless Refused, a reported failure.
           navigation_ = navigation_ == Navigation::Refused ? Navigation::Failed : Navigation::Ended;
-          Fail(Text(webkit_web_view_get_uri(view.get())), "no page came");
+          Fail(Text(webkit_web_view_get_uri(view.get())), _("no page came"));
           break;
         default:
           if (held_ == Held::Loading) held_ = Held::Loaded;
@@ -225,7 +231,7 @@ void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
     if (Loadable(failing)) return Fail(failing, RefusedAddress(failing));
     return Fail(requested_.empty() ? failing : requested_, SentOnTo(failing));
   }
-  if (cancelled) return Fail(Text(uri), "its load was stopped");
+  if (cancelled) return Fail(Text(uri), _("its load was stopped"));
   FailInEngineWords(Text(uri), Text(error->message));
 }
 
@@ -237,7 +243,7 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       Fail(Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
-           "it is meant for another window or frame");
+           _("it is meant for another window or frame"));
     }
     webkit_policy_decision_ignore(decision);
     return true;
@@ -270,7 +276,7 @@ bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
   // Ignored before it began, the program's navigation brings no events of its own.
   if (requested) navigation_ = Navigation::Ended;
   Fail(redirect ? requested_ : uri,
-       redirect ? SentOnTo(uri) : "it is an address the program does not open");
+       redirect ? SentOnTo(uri) : _("it is an address the program does not open"));
   webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   return true;
 }
@@ -279,8 +285,8 @@ bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
   // The load ends cancelled; this is its cause.
   Fail(requested_.empty() ? Text(webkit_web_view_get_uri(view.get())) : requested_,
        webkit_authentication_request_is_for_proxy(request)
-           ? "the proxy asks for a user name and password (HTTP 407)"
-           : "the server asks for a user name and password (HTTP 401)");
+           ? _("the proxy asks for a user name and password (HTTP 407)")
+           : _("the server asks for a user name and password (HTTP 401)"));
   webkit_authentication_request_cancel(request);
   return true;
 }
@@ -288,8 +294,9 @@ bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
 void BrowserCore::EndUnresponsivePage() {
   if (stopped_) return;
   ending_ = {ui::NewFault(), ++serial_,
-             "The page stopped answering: a call into it took longer than " +
-                 dom::Seconds(bridge.Limit()) + ", so it was ended."};
+             l10n::Format(_("The page stopped answering: a call into it took longer than %s, so it "
+                            "was ended."),
+                          {dom::Seconds(bridge.Limit())})};
   // The engine tells of the end before this returns; should it not, the page is gone all the
   // same, and its late word changes nothing.
   webkit_web_view_terminate_web_process(view.get());
@@ -300,11 +307,12 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
   if (ending_ && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
     stopped_ = ending_;
   } else {
-    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
-                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
-                                                                       : "it crashed or was killed";
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? _("it ran out of memory")
+                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API
+                          ? _("it was ended on request")
+                          : _("it crashed or was killed");
     stopped_ = {ui::NewFault(), ++serial_,
-                std::string("The page's renderer stopped: ") + why + "."};
+                l10n::Format(_("The page's renderer stopped: %s."), {why})};
   }
   ending_ = {};
   failure_ = stopped_;

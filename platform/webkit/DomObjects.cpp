@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "webkit/ViewSnapshot.h"
 
 namespace webkit {
@@ -128,6 +129,20 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
   return Wrap(Call(PageOperation::FormItemNamed, ref_.id, name).Node());
 }
 
+namespace {
+
+// Why the page script says a submission brings no document, in the user's language.
+std::string SubmissionCause(const std::string& cause) {
+  static const char* const kCauses[] = {
+      N_("the form is no longer in the page"), N_("the form only closes a dialog"),
+      N_("it is meant for another window or frame"), N_("its address is a script")};
+  for (const char* known : kCauses)
+    if (cause == known) return _(known);
+  return cause;
+}
+
+}  // namespace
+
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
@@ -139,7 +154,7 @@ void WkElement::submit() {
     // script address) fails now rather than at the wait's limit.
     if (const std::string cause = dom::ToAnsi(result.Field("cause")); !cause.empty()) {
       restore();
-      core_->Fail(dom::ToAnsi(result.Field("action")), cause);
+      core_->Fail(dom::ToAnsi(result.Field("action")), SubmissionCause(cause));
     }
   } catch (...) {
     restore();
@@ -163,7 +178,7 @@ void WkElement::SendPosition(PageOperation op, std::int32_t n) {
 }
 
 std::int32_t WkElement::TakePosition() {
-  if (sentWrites_.empty()) throw dom::Error(dom::E_FAIL, "No scroll position was asked for.");
+  if (sentWrites_.empty()) throw dom::Error(dom::E_FAIL, _("No scroll position was asked for."));
   const PendingCall call = std::move(sentWrites_.front());
   sentWrites_.pop_front();
   return core_->Wait(call).Int();
@@ -175,7 +190,7 @@ void WkElement::SendDraw(gfx::Bitmap& target) {
 }
 
 dom::HRESULT WkElement::TakeDraw() {
-  if (sentDraws_.empty()) throw dom::Error(dom::E_FAIL, "No picture was asked for.");
+  if (sentDraws_.empty()) throw dom::Error(dom::E_FAIL, _("No picture was asked for."));
   const SentDraw draw = std::move(sentDraws_.front());
   sentDraws_.pop_front();
   return TakeDrawViewport(draw.shot, *draw.target, 2, 2, core_->bridge.Limit());

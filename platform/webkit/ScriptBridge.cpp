@@ -7,6 +7,7 @@
 
 #include "dom/Object.h"
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "own/GLib.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
@@ -76,6 +77,25 @@ std::string ValueText(JSCValue* value) {
   return text ? text.get() : "";
 }
 
+// The page scripts refuse in English; their refusals are the program's own words, shown in the
+// user's language. The engine's words after "The page refused the operation: " stay as they are.
+std::string PageRefusal(const std::string& text) {
+  static const char* const kFixed[] = {N_("The page has changed."),
+                                       N_("The page element is no longer available."),
+                                       N_("Unknown page operation.")};
+  for (const char* fixed : kFixed)
+    if (text == fixed) return _(fixed);
+  const std::string several = "The form holds several elements named \"";
+  if (text.rfind(several, 0) == 0 && text.size() >= several.size() + 2 &&
+      text.compare(text.size() - 2, 2, "\".") == 0)
+    return l10n::Format(_("The form holds several elements named \"%s\"."),
+                        {text.substr(several.size(), text.size() - several.size() - 2)});
+  const std::string refused = "The page refused the operation: ";
+  if (text.rfind(refused, 0) == 0)
+    return l10n::Format(_("The page refused the operation: %s"), {text.substr(refused.size())});
+  return text;
+}
+
 }  // namespace
 
 std::u16string ScriptResult::Text() const {
@@ -103,7 +123,8 @@ void ScriptResult::ThrowIfRefused() const {
   const own::GObjectPtr<JSCValue> code(jsc_value_object_get_property(value, "code"));
   const dom::HRESULT hr =
       code && jsc_value_is_number(code.get()) ? jsc_value_to_int32(code.get()) : 0;
-  throw dom::Error(hr < 0 ? hr : dom::E_FAIL, dom::ToAnsi(HexProperty(value, "error")));
+  throw dom::Error(hr < 0 ? hr : dom::E_FAIL,
+                   PageRefusal(dom::ToAnsi(HexProperty(value, "error"))));
 }
 
 NodeRef ScriptResult::Node() const {
@@ -118,7 +139,8 @@ NodeRef ScriptResult::Node() const {
 }
 
 CallTimedOut::CallTimedOut(std::chrono::milliseconds limit)
-    : dom::Error(dom::E_FAIL, "The page did not answer within " + dom::Seconds(limit) + ".") {}
+    : dom::Error(dom::E_FAIL,
+                 l10n::Format(_("The page did not answer within %s."), {dom::Seconds(limit)})) {}
 
 ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
 
@@ -139,13 +161,14 @@ ScriptResult ScriptBridge::Wait(const PendingCall& reply) {
   {
     ui::CallScope scope;
     if (!ui::PumpUntil([&] { return reply->done; }, limit_)) {
-      if (ui::Closing()) throw dom::Error(dom::E_FAIL, "The program is closing.");
+      if (ui::Closing()) throw dom::Error(dom::E_FAIL, _("The program is closing."));
       throw CallTimedOut(limit_);
     }
   }
   if (!reply->error.empty())
-    throw dom::Error(dom::E_FAIL, "A call into the page failed: " + reply->error);
-  if (reply->engineSilent) throw dom::Error(dom::E_FAIL, "The browser gave no answer.");
+    throw dom::Error(dom::E_FAIL,
+                     l10n::Format(_("A call into the page failed: %s"), {reply->error}));
+  if (reply->engineSilent) throw dom::Error(dom::E_FAIL, _("The browser gave no answer."));
   ScriptResult result(std::move(reply->value));
   result.ThrowIfRefused();
   return result;

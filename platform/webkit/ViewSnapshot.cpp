@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gfx/Cairo.h"
+#include "l10n/Translate.h"
 #include "own/GLib.h"
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
@@ -96,7 +97,7 @@ dom::HRESULT TakeDrawViewport(const PendingShot& shot, gfx::Bitmap& target, int 
 
 gfx::Bitmap SnapshotDocument(WebKitWebView* view, std::chrono::milliseconds limit) {
   const gfx::SurfacePtr surface = Take(Send(view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT), limit);
-  if (!surface) throw dom::Error(dom::E_FAIL, "The browser gave no picture of the page.");
+  if (!surface) throw dom::Error(dom::E_FAIL, _("The browser gave no picture of the page."));
   double width, height;
   LogicalSize(surface.get(), width, height);
   gfx::Bitmap picture(static_cast<int>(width), static_cast<int>(height));

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "dom/Strings.h"
+#include "l10n/Translate.h"
 #include "own/GLib.h"
 #include "webkit/BrowserCore.h"
 #include "webkit/DomObjects.h"
@@ -119,13 +120,13 @@ gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, g
 GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 std::string CertificateProblem(GTlsCertificateFlags errors) {
-  if (errors & G_TLS_CERTIFICATE_UNKNOWN_CA) return "it is not signed by a trusted authority";
-  if (errors & G_TLS_CERTIFICATE_BAD_IDENTITY) return "it was made out for another site";
-  if (errors & G_TLS_CERTIFICATE_NOT_ACTIVATED) return "it is not valid yet";
-  if (errors & G_TLS_CERTIFICATE_EXPIRED) return "it has expired";
-  if (errors & G_TLS_CERTIFICATE_REVOKED) return "it has been revoked";
-  if (errors & G_TLS_CERTIFICATE_INSECURE) return "its algorithm is considered insecure";
-  return "it could not be verified";
+  if (errors & G_TLS_CERTIFICATE_UNKNOWN_CA) return _("it is not signed by a trusted authority");
+  if (errors & G_TLS_CERTIFICATE_BAD_IDENTITY) return _("it was made out for another site");
+  if (errors & G_TLS_CERTIFICATE_NOT_ACTIVATED) return _("it is not valid yet");
+  if (errors & G_TLS_CERTIFICATE_EXPIRED) return _("it has expired");
+  if (errors & G_TLS_CERTIFICATE_REVOKED) return _("it has been revoked");
+  if (errors & G_TLS_CERTIFICATE_INSECURE) return _("its algorithm is considered insecure");
+  return _("it could not be verified");
 }
 
 // The engine has already refused the page; this only says so. Handled here, so the engine
@@ -134,8 +135,8 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
                      GTlsCertificateFlags errors, gpointer data) {
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
-  core->FailNow(std::string("The page ") + (failingUri ? failingUri : "") +
-                " did not load: its certificate was refused (" + CertificateProblem(errors) + ").");
+  core->FailNow(l10n::Format(_("The page %s did not load: its certificate was refused (%s)."),
+                             {failingUri ? failingUri : "", CertificateProblem(errors)}));
   return TRUE;
 }
 

@@ -11,6 +11,9 @@ if(PELVORIK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     cmake_parse_arguments(PARSE_ARGV 3 fuzz "" "" "SOURCES;INCLUDES;LIBRARIES")
     add_executable(${name} ${fuzz_SOURCES})
     target_include_directories(${name} PRIVATE ${platform_dir} ${fuzz_INCLUDES})
+    # Messages are looked up in the catalog (l10n/Translate.cpp among the sources).
+    target_compile_definitions(${name} PRIVATE
+      PELVORIK_INSTALLED_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -g)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${fuzz_LIBRARIES})
@@ -28,14 +31,16 @@ if(PELVORIK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   pkg_check_modules(FUZZ_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
   pelvorik_fuzz(jpeg_decode_fuzz 7 ${fuzz_dir}/corpus
                 SOURCES ${fuzz_dir}/JpegDecodeFuzz.cpp ${platform_dir}/jpeg/JpegDecode.cpp
+                        ${platform_dir}/l10n/Translate.cpp
                 LIBRARIES PkgConfig::TURBOJPEG)
   pelvorik_fuzz(site_check_fuzz 2 ${fuzz_dir}/corpus-site
                 SOURCES ${fuzz_dir}/SiteCheckFuzz.cpp ${PROJECT_SOURCE_DIR}/src/Settings.cpp
-                        ${platform_dir}/dom/Strings.cpp
+                        ${platform_dir}/dom/Strings.cpp ${platform_dir}/l10n/Translate.cpp
                 INCLUDES ${PROJECT_SOURCE_DIR}/src
                 LIBRARIES PkgConfig::FUZZ_GLIB)
   pelvorik_fuzz(utf16_fuzz 2 ${fuzz_dir}/corpus-text
                 SOURCES ${fuzz_dir}/Utf16Fuzz.cpp ${platform_dir}/dom/Strings.cpp
+                        ${platform_dir}/l10n/Translate.cpp
                 LIBRARIES PkgConfig::FUZZ_GLIB)
   pelvorik_fuzz(hex_fuzz 2 ${fuzz_dir}/corpus-text
                 SOURCES ${fuzz_dir}/HexFuzz.cpp ${platform_dir}/webkit/HexText.cpp)

@@ -377,6 +377,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
                                              "beforeunload",
                                              "--lookup-script=print",
                                              "--faults-once",
+                                             "--page-size",
+                                             "20000x30000",
+                                             "--moving=always",
                                              "--wrong-captcha",
                                              "form"});
   ASSERT_EQ(parsed.error, "");
@@ -402,6 +405,10 @@ TEST(StandinOptions, ParsesTheCommandLine) {
             standin::Fault::Redirect);
   EXPECT_EQ(standin::ParseOptions({"--redirect-to", "foo:bar"}).options.redirectTo, "foo:bar");
   EXPECT_EQ(parsed.options.captchaDelayMs, 900);
+  EXPECT_EQ(parsed.options.pageWidth, 20000);
+  EXPECT_EQ(parsed.options.pageHeight, 30000);
+  EXPECT_EQ(parsed.options.motion, standin::Motion::Always);
+  EXPECT_EQ(standin::ParseOptions({"--moving", "once"}).options.motion, standin::Motion::Once);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -421,6 +428,27 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_FALSE(defaults.options.faultsOnce);
   EXPECT_EQ(defaults.options.redirectTo, "file:///etc/hostname");
   EXPECT_EQ(defaults.options.captchaDelayMs, 0);
+  EXPECT_EQ(defaults.options.pageWidth, 0);
+  EXPECT_EQ(defaults.options.pageHeight, 0);
+  EXPECT_EQ(defaults.options.motion, standin::Motion::None);
+}
+
+// A resized page keeps every box in its place and only the page's own box grows; a moving one
+// gets a block above everything, empty until the page is scrolled.
+TEST(StandinPages, ResizedAndMovingLookupPages) {
+  const std::string usual = standin::LookupPage({});
+  EXPECT_EQ(standin::Resized(usual, 0, 0), usual);
+  EXPECT_EQ(standin::Moving(usual, standin::Motion::None), usual);
+  std::string expected = usual;
+  expected.insert(expected.find("</head>"),
+                  "<style>#page{width:20000px;height:200000px;}</style>\n");
+  EXPECT_EQ(standin::Resized(usual, 20000, 200000), expected);
+  const std::string moving = standin::Moving(usual, standin::Motion::Once);
+  EXPECT_NE(moving.find("<body>\n<div id=\"grow\" style=\"height:0\"></div>\n<div id=\"page\">"),
+            std::string::npos);
+  EXPECT_NE(moving.find("limit = 1,"), std::string::npos);
+  EXPECT_NE(standin::Moving(usual, standin::Motion::Always).find("limit = 100,"),
+            std::string::npos);
 }
 
 TEST(StandinOptions, AValueIsTakenWhateverItLooksLike) {
@@ -468,6 +496,12 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--port", "99999999999999999999"},
                                              {"--delay-ms", "600001"},
                                              {"--one-form="},
+                                             {"--page-size", "20000"},
+                                             {"--page-size", "0x100"},
+                                             {"--page-size", "100x"},
+                                             {"--page-size", "100x1000001"},
+                                             {"--moving"},
+                                             {"--moving", "twice"},
                                              {"extra"}})
     EXPECT_NE(standin::ParseOptions(args).error, "") << args[0];
 }
