@@ -1,6 +1,7 @@
 // Pages and servers that go against the program, in whole lookups on the real engine: the page
 // opens nothing, a page that stops answering is ended, a load that cannot give a page ends with
 // its cause, and every fault leaves the way back to a new captcha. One row a page or server.
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include "LookupScenario.h"
 #include "XDisplay.h"
 #include "dom/Strings.h"
+#include "ui/Dispatch.h"
 #include "webkit/PageProcess.h"
 
 using namespace lookup_testing;
@@ -29,6 +31,13 @@ namespace {
 const std::string kCif = "12345674";
 constexpr int kLimitMs = 1500;  // every wait's and every page call's limit in these runs
 constexpr double kCloseBoundMs = 500;
+// The sanitizer build runs everything several times slower, the engine's start above all; the
+// bounds to a message are for liveness, so they stretch with it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kSlower = 3;
+#else
+constexpr double kSlower = 1;
+#endif
 
 std::string LookupUrl(const std::string& host) {
   return "http://" + host + "/agenticod.html?pagina=domenii";
@@ -255,8 +264,9 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
       std::chrono::milliseconds(kLimitMs);
   const std::string expected = row.message(host);
   Reports reports;
-  Clock::time_point from = Clock::now(), reached{}, bodyEnd{};
+  Clock::time_point from{}, reached{}, bodyEnd{};
   std::set<long> pagesBefore;
+  sigc::connection stamp = StampWhenTheWindowExists(from);
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     // However the body ends, the close is timed from there.
     struct Ended {
@@ -269,14 +279,15 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
                                          : form.Image2.get_visible();
     };
     if (row.where == Where::kAnswer) {
-      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, kCaptchaBoundMs));
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); },
+                          static_cast<int>(kCaptchaBoundMs * kSlower)));
       ASSERT_TRUE(reports.shown.empty()) << reports.shown[0].text;
       form.kaptcha.set_text(kStandinCode);
       pagesBefore = PageProcesses();
       from = Clock::now();
       Click(form.Verifica);
     }
-    ASSERT_TRUE(WaitFor(faultOrGoal, row.boundMs + 1000));
+    ASSERT_TRUE(WaitFor(faultOrGoal, static_cast<int>(row.boundMs * kSlower) + 1000));
     reached = Clock::now();
     EXPECT_EQ(ShownWindows(), 1);
     if (expected.empty()) {
@@ -290,7 +301,8 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
         // The page that asked is submitted and answered as any other.
         form.kaptcha.set_text(kStandinCode);
         Click(form.Verifica);
-        EXPECT_TRUE(WaitFor([&] { return form.Image2.get_visible(); }, kResultBoundMs));
+        EXPECT_TRUE(WaitFor([&] { return form.Image2.get_visible(); },
+                            static_cast<int>(kResultBoundMs * kSlower)));
       }
     } else {
       // What it failed on is not taken for a page: nothing submitted, no result shown.
@@ -326,6 +338,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
     EXPECT_EQ(ShownWindows(), 1);
   });
   const double closeMs = MsBetween(bodyEnd, Clock::now());
+  stamp.disconnect();
   ASSERT_NE(reached, Clock::time_point{});
   if (expected.empty()) {
     EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
@@ -334,7 +347,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
     EXPECT_EQ(reports.shown[0].text, expected);
   }
   const double ms = MsBetween(from, reports.shown.empty() ? reached : reports.shown[0].at);
-  EXPECT_LT(ms, row.boundMs);
+  EXPECT_LT(ms, row.boundMs * kSlower);
   EXPECT_LT(closeMs, kCloseBoundMs);
   std::printf("[ row      ] %-30s %6.0f ms  close %4.0f ms  %s\n", row.name, ms, closeMs,
               reports.shown.empty() ? "(no message)" : reports.shown[0].text.c_str());
@@ -342,6 +355,46 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, DeadEnd, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+// The timer's step on a page whose script never yields: a click that comes while the step
+// waits for the page runs once that one call has run out of its limit, and the page is ended
+// then, so no later tick holds a click again.
+TEST(DeadEndClick, IsHeldNoLongerThanOneCallsLimit) {
+  StandinProcess standin(STANDIN_PATH, {"--lookup-script", "busy"});
+  Settings settings = SiteSettings("http://" + standin.Host());
+  settings.scriptTimeout = std::chrono::milliseconds(kLimitMs);
+  Messages messages;
+  std::vector<Clock::time_point> helped;
+  RunScenario(settings, {kCif}, [&](TMainForm& form) {
+    form.Help.signal_clicked().connect([&] { helped.push_back(Clock::now()); }, false);
+    // A click as soon as the step's first call into the page is under way.
+    Clock::time_point clicked{};
+    Glib::signal_timeout().connect(
+        [&] {
+          if (!ui::InCall()) return true;
+          clicked = Clock::now();
+          Click(form.Help);
+          return false;
+        },
+        1);
+    ASSERT_TRUE(WaitFor(
+        [&] { return !messages.shown.empty() && messages.shown.back().icon == ui::Icon::None; },
+        static_cast<int>(kCaptchaBoundMs * kSlower) + kLimitMs + 1000));
+    ASSERT_NE(clicked, Clock::time_point{});
+    const double held = MsBetween(clicked, Clock::now());
+    EXPECT_LT(held, kLimitMs + 500 * kSlower);
+    // The next tick finds no page to wait for: a click now runs at once.
+    ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 3000));
+    const std::size_t shown = messages.shown.size();
+    const auto again = Clock::now();
+    Click(form.Help);
+    EXPECT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_LT(MsBetween(again, Clock::now()), 100);
+    std::printf("[ held     ] %.0f ms (limit %d ms)\n", held, kLimitMs);
+  });
+  ASSERT_GE(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, ui::Icon::Error);
+}
 
 // The built program, while a dialog or print window would be up over its window: SIGTERM ends
 // it within half a second with status 0, and it shows no window but its own.

@@ -58,6 +58,16 @@ TMainForm* ProgramWindow() {
   return nullptr;
 }
 
+sigc::connection StampWhenTheWindowExists(std::chrono::steady_clock::time_point& at) {
+  return Glib::signal_timeout().connect(
+      [&at] {
+        if (!ProgramWindow()) return true;
+        at = std::chrono::steady_clock::now();
+        return false;
+      },
+      1);
+}
+
 Reports::Reports() {
   ui::SetMessageHook([this](const ui::MessageRecord& m) {
     EXPECT_EQ(m.icon, ui::Icon::Error) << m.text;

@@ -1,6 +1,8 @@
 // Runs the whole program in-process against a site, with a test body inside its main loop.
 #pragma once
 
+#include <sigc++/connection.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -49,6 +51,12 @@ class StandinProcess {
 
 // The program's window, also while its creation handler runs; null when there is none.
 TMainForm* ProgramWindow();
+
+// Sets `at` to the time the program's window first exists, from the creation handler's wait
+// for the lookup page (the navigation has begun): the start-up's bounds leave out the engine's
+// own start, which a loaded machine or the sanitizer build slows several times. Disconnect the
+// answer once the run is over.
+sigc::connection StampWhenTheWindowExists(std::chrono::steady_clock::time_point& at);
 
 // Error boxes shown while alive, each with the time it came and the window's client height
 // then; any other box fails the test.

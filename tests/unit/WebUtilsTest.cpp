@@ -469,6 +469,31 @@ INSTANTIATE_TEST_SUITE_P(
             "NoNeedTakesTheTopLeftCorner", 16385, 1100, std::nullopt, 0, 0, 16384, 1100, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Scaled, a snapshot beyond the bounds holds the needed part of its own pixels, from the part of
+// the page that it shows.
+TEST(ScaledBoundedCapture, HoldsTheNeededPartOfTheScaledPage) {
+  auto page = NewPage(1000, 1100);
+  page->contentWidth = 40000;
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 0.5, CropRect{115, 246, 102, 27});
+  EXPECT_EQ(shot.OriginX(), 115);
+  EXPECT_EQ(shot.OriginY(), 246);
+  ASSERT_EQ(shot.Width(), 102);
+  ASSERT_EQ(shot.Height(), 27);
+  long mismatches = 0;
+  for (int y = 0; y < 27; ++y)
+    for (int x = 0; x < 102; ++x) {
+      const int px = 2 * (115 + x), py = 2 * (246 + y);
+      bool found = false;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          found |= shot.Pixel(x, y) == page->picture.Pixel(px + dx, py + dy);
+      mismatches += !found;
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_LT(page->renders.size(), 4u);
+}
+
 // Within the bounds a need changes nothing: the same calls, the same renders, the same pixels,
 // the whole page from (0, 0).
 class PageWithinTheBounds : public testing::TestWithParam<std::pair<int, int>> {};
