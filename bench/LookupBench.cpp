@@ -72,6 +72,8 @@ InProcess RunInProcess(const Settings& settings) {
 double FromExec(testing_support::XDisplay& display, const bench::Picture& picture,
                 const std::string& path, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env) {
+  // What an earlier window left on the screen must not pass for this one's picture.
+  display.Wipe();
   const auto start = Clock::now();
   testing_support::ChildProcess program(path, args, env);
   testing_support::WindowBox window;

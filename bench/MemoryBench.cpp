@@ -49,6 +49,8 @@ struct Figures {
 bool Measure(XDisplay& display, const bench::Picture& picture, const std::string& path,
              const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
              Figures& figures) {
+  // What an earlier window left on the screen must not pass for this one's picture.
+  display.Wipe();
   ChildProcess program(path, args, env);
   WindowBox window;
   if (bench::MsUntilShown(display, program.Pid(), picture, std::chrono::steady_clock::now(), 30000,

@@ -1,8 +1,15 @@
 // The browser control on the real engine: ready state, current document and its address.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BrowserHarness.h"
@@ -160,6 +167,108 @@ TEST(BrowserControl, FindsTheBoxOfTheFirstRenderedImageOfAFileName) {
     ASSERT_EQ(html->scrollTop(), 900);
     EXPECT_EQ(doc->ImageBoxByFileName(u"kaptcha.jpg"), c.box);
   }
+}
+
+// Whether a picture of the name is still coming: one that the page adds after its load and
+// that never arrives is loading; one decoded is decoded; a broken one or none of the name is
+// neither, so that nothing waits for it.
+TEST(Browser, TellsWhetherAPictureOfTheNameIsStillLoading) {
+  // A 1 x 1 GIF; the name, not the format, is what is matched.
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x21\xf9"
+      "\x04\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+      "\x02\x02\x44\x01\x00\x3b",
+      43);
+  const auto later = [](const std::string& src) {
+    // After the load has ended: a picture added during it would hold the load open.
+    return "<script>addEventListener('load', () => setTimeout(() => { const i = new Image(); "
+           "i.src = '" +
+           src + "'; document.body.appendChild(i); }, 0));</script>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    dom::ImageState state;
+  };
+  const std::vector<Case> cases{
+      {"decoded", "<img src='/ok/kaptcha.jpg'>", dom::ImageState::Decoded},
+      {"added after the load, never arriving", later("/stall/kaptcha.jpg"),
+       dom::ImageState::Loading},
+      {"decoded beside one still arriving",
+       "<img src='/ok/kaptcha.jpg'>" + later("/stall/kaptcha.jpg?t=1"), dom::ImageState::Loading},
+      {"broken", "<img src='/missing/kaptcha.jpg'>", dom::ImageState::None},
+      {"another name still arriving", later("/stall/other.jpg"), dom::ImageState::None},
+      {"none", "<p>no picture</p>", dom::ImageState::None},
+  };
+  FixtureServer server;
+  server.Add("/ok/kaptcha.jpg", gif, "image/gif");
+  server.Stall("/stall/kaptcha.jpg");
+  server.Stall("/stall/other.jpg");
+  BrowserHarness harness;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Add("/page.html", "<!DOCTYPE html><html><body>" + c.body + "</body></html>");
+    ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+    ASSERT_TRUE(harness.WaitComplete());
+    auto doc = dom::As<dom::Document>(harness.browser.Document());
+    ASSERT_TRUE(doc);
+    // The late pictures come a turn of the page's loop after the load.
+    ui::PumpUntil([&] { return doc->ImageStateByFileName(u"kaptcha.jpg") == c.state; },
+                  std::chrono::milliseconds(2000));
+    EXPECT_EQ(doc->ImageStateByFileName(u"kaptcha.jpg"), c.state);
+  }
+}
+
+int ParentOf(const std::string& dir) {
+  std::ifstream in(dir + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string state;
+  int parent = 0;
+  rest >> state >> parent;
+  return parent;
+}
+
+// The environment of every page process below this test process (under the sandbox's
+// launcher too), each as one string of NUL-separated entries.
+std::vector<std::string> PageProcessEnvironments() {
+  std::vector<std::pair<int, int>> all;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc))
+      if (const int pid = std::atoi(entry->d_name); pid > 0)
+        all.emplace_back(pid, ParentOf(std::string("/proc/") + entry->d_name));
+    closedir(proc);
+  }
+  std::vector<int> below{getpid()};
+  for (std::size_t i = 0; i < below.size(); ++i)
+    for (const auto& [pid, parent] : all)
+      if (parent == below[i]) below.push_back(pid);
+  std::vector<std::string> found;
+  for (int pid : below) {
+    const std::string dir = "/proc/" + std::to_string(pid);
+    std::ifstream comm(dir + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("WebKitWebProces", 0) != 0) continue;
+    std::ifstream environ(dir + "/environ");
+    found.emplace_back(std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>());
+  }
+  return found;
+}
+
+// The page process runs scripts without the engine's JIT compilers, as the program starts it.
+TEST(Browser, ThePageProcessRunsScriptsWithoutJit) {
+  FixtureServer server;
+  server.Add("/page.html", "<!DOCTYPE html><html><body>page</body></html>");
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+  const std::vector<std::string> environments = PageProcessEnvironments();
+  ASSERT_FALSE(environments.empty());
+  const std::string nul(1, '\0');
+  for (const std::string& environment : environments)
+    EXPECT_NE((nul + environment).find(nul + "JSC_useJIT=false" + nul), std::string::npos);
 }
 
 }  // namespace

@@ -167,6 +167,22 @@ ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
   return pixels;
 }
 
+void XDisplay::Wipe() {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display_, screen);
+  const Window cover =
+      XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, DisplayWidth(display_, screen),
+                    DisplayHeight(display_, screen), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  XClearWindow(display_, cover);
+  XSync(display_, False);
+  XDestroyWindow(display_, cover);
+  XSync(display_, False);
+}
+
 void XDisplay::Close(unsigned long id) {
   XEvent event{};
   event.xclient.type = ClientMessage;

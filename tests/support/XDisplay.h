@@ -49,6 +49,9 @@ class XDisplay {
   // it has none.
   std::vector<unsigned long> Property(unsigned long id, const std::string& name);
   ScreenPixels Grab(int x, int y, int width, int height);
+  // Paints the whole screen white. The server does not repaint what a closed window leaves
+  // behind, and a window shows whatever is beneath it until its program draws.
+  void Wipe();
   // Asks the window to close, as a window manager's close button does.
   void Close(unsigned long id);
 
