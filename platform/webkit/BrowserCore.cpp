@@ -90,6 +90,7 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
 
 Navigation BrowserCore::BeginNavigation() {
   ++serial_;
+  requestSeen_ = false;
   return std::exchange(navigation_, Navigation::Requested);
 }
 
@@ -268,8 +269,13 @@ bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
   const std::string uri =
       Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   const bool redirect = webkit_navigation_action_is_redirect(action);
-  const bool requested = navigation_ == Navigation::Requested;
-  if (requested) requested_ = uri;
+  // The first decision after the program asked is its navigation's; one of a frame of the old
+  // page that comes later is not.
+  const bool requested = navigation_ == Navigation::Requested && !requestSeen_;
+  if (requested) {
+    requested_ = uri;
+    requestSeen_ = true;
+  }
   // Only the program's own navigations and their redirects: a frame of the page may go where
   // it likes, as in any browser.
   if (!(requested || (redirect && Pending())) || Loadable(uri)) return false;

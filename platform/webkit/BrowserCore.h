@@ -121,8 +121,9 @@ struct BrowserCore {
   std::uint64_t serial_ = 0;
   Failure failure_;
   Failure stopped_;
-  Failure ending_;         // the program is ending the renderer: why, until the engine says so
-  std::string requested_;  // the address of the program's latest navigation
+  Failure ending_;            // the program is ending the renderer: why, until the engine says so
+  std::string requested_;     // the address of the program's latest navigation
+  bool requestSeen_ = false;  // the engine asked about that navigation already
 };
 
 }  // namespace webkit
