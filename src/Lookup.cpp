@@ -159,9 +159,14 @@ void TMainForm::Timer1Timer() {
   TellAnswer();
 }
 
-// After the picture, so that reading the page never delays it.
+// After the picture, so that reading the page never delays it. An answer that is no HTML
+// document (an XML one, say) shows no text to read.
 void TMainForm::TellAnswer() {
-  Answer answer = ReadAnswer(*CurrentHtmlDocument());
+  const dom::ObjectPtr page = WebBrowser1.Document();
+  if (!page) throw std::runtime_error("The browser holds no page.");
+  Answer answer;
+  std::shared_ptr<dom::Document> document;
+  if (!dom::Failed(dom::QueryInterface(page, document))) answer = ReadAnswer(*document);
   ui::SetAccessibleDescription(Image2, CopyText(answer));
   shownAnswer_ = std::move(answer);
   if (std::exchange(outcome_.owed, false) && OutcomeLines)

@@ -48,4 +48,8 @@ if(PELVORIK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                 SOURCES ${fuzz_dir}/EscapeHtmlFuzz.cpp ${PROJECT_SOURCE_DIR}/standin/Html.cpp
                 INCLUDES ${PROJECT_SOURCE_DIR}/standin
                 LIBRARIES PkgConfig::FUZZ_GLIB)
+  pkg_check_modules(FUZZ_JSON_GLIB REQUIRED IMPORTED_TARGET json-glib-1.0)
+  pelvorik_fuzz(json_line_fuzz 2 ${fuzz_dir}/corpus-text
+                SOURCES ${fuzz_dir}/JsonLineFuzz.cpp ${platform_dir}/json/JsonLine.cpp
+                LIBRARIES PkgConfig::FUZZ_JSON_GLIB)
 endif()

@@ -171,6 +171,16 @@ def main():
             b.sensitive for b in find(n, "push button", "Incearca cod fiscal")), 20, "the result")
         read_aloud(nodes, "result shown")
         check_common(nodes, "result shown")
+        # The picture's description is the answer's text, as Ctrl+C copies it.
+        result = find(nodes, "image", "Rezultat")[0].accessible
+        deadline = time.time() + 5
+        while not result.description and time.time() < deadline:
+            time.sleep(0.2)
+        check(result.description.startswith(
+            "Cod fiscal: 12345674\nDenumire: SC EXEMPLU TEST SRL\nAdresa: Str. Exemplului nr. 1, "
+            "Bucuresti Sector 1\n") and result.description.endswith(
+            "\nData înregistrării: 01.02.2001"),
+            "result shown: the result is described as %r" % result.description)
         focusable = sorted(n.name for n in nodes if n.showing and n.focusable and n.sensitive)
         check(focusable == sorted(["Cod de validare", "Cod de validare", "Incearca cod fiscal"]),
               "result shown: focusable %r" % focusable)

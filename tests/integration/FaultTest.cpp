@@ -13,6 +13,7 @@
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
+#include "FirstLoadStart.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "LoopbackListener.h"
@@ -32,36 +33,6 @@ const std::string& kCode = kStandinCode;
 const std::string kCif = "12345674";
 
 using Shown = Reports::Shown;
-
-// When an engine's view of this process first began a load while the object lived. A start-up
-// fault is timed from there: the program and its engine take their own time to start, which
-// grows with the machine's load and is not the wait's.
-class FirstLoadStart {
- public:
-  FirstLoadStart()
-      : type_(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW)),
-        signal_(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW)),
-        hook_(g_signal_add_emission_hook(signal_, 0, OnLoadChanged, this, nullptr)) {}
-  ~FirstLoadStart() {
-    g_signal_remove_emission_hook(signal_, hook_);
-    g_type_class_unref(type_);
-  }
-  FirstLoadStart(const FirstLoadStart&) = delete;
-  FirstLoadStart& operator=(const FirstLoadStart&) = delete;
-  std::optional<Clock::time_point> at;
-
- private:
-  static gboolean OnLoadChanged(GSignalInvocationHint*, guint count, const GValue* values,
-                                gpointer self) {
-    auto* start = static_cast<FirstLoadStart*>(self);
-    if (count > 1 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED && !start->at)
-      start->at = Clock::now();
-    return TRUE;
-  }
-  gpointer type_;
-  guint signal_;
-  gulong hook_;
-};
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -172,7 +143,7 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
   const std::string expected = fault.message(host);
   Reports reports;
-  const FirstLoadStart loadStart;
+  const testing_support::FirstLoadStart loadStart;
   Clock::time_point from{};
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     if (fault.atStartup) {
@@ -194,8 +165,8 @@ TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   });
   ASSERT_EQ(reports.shown.size(), 1u);
   if (fault.atStartup) {
-    ASSERT_TRUE(loadStart.at) << "the lookup page's load never began";
-    from = *loadStart.at;
+    ASSERT_TRUE(loadStart.At()) << "the lookup page's load never began";
+    from = *loadStart.At();
   }
   const Shown& report = reports.shown[0];
   if (fault.engineCause) {

@@ -8,6 +8,7 @@
 
 #include "BrowserHarness.h"
 #include "ChildProcess.h"
+#include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "ui/Clipboard.h"
 
@@ -202,3 +203,24 @@ TEST(Outcome, AFaultIsFailedWithTheMessageShown) {
 }
 
 }  // namespace
+
+// An answer that is no HTML document has nothing the program reads: a result without text, and
+// no error after its picture.
+TEST(Outcome, AnAnswerThatIsNoHtmlDocumentIsAResultWithoutText) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html",
+             "<!DOCTYPE html><html><body><form></form><form action=\"/answer.xml\" "
+             "method=\"post\"><input name=\"cod\"></form></body></html>");
+  server.Add("/answer.xml", "<?xml version=\"1.0\"?><raspuns><denumire>SC</denumire></raspuns>",
+             "application/xml");
+  Messages messages;
+  std::vector<std::string> lines;
+  RunScenario(SiteSettings(server.Url("")), {kCif}, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
+    EXPECT_EQ(lines[0],
+              R"({"cif":"12345674","outcome":"result","url":"","title":"","fields":[],"text":""})");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(form.Image2.get_visible());
+  });
+}

@@ -45,3 +45,12 @@ add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
 
 add_test(NAME Translations.CatalogsCheckedAndComplete
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TranslationsTest.sh ${CMAKE_SOURCE_DIR})
+
+# Installing and packing run the tree's own install step (and CPack its build), which writes into
+# the build tree: one at a time, beside every other test.
+set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES RESOURCE_LOCK build_tree)
+if(NOT PELVORIK_SANITIZE)
+  set_tests_properties(Package.BuiltCheckedAndUnpacked Package.ReproducibleFromTheLastCommit
+                       Package.OnlyThePathOnStdout Package.FieldsWholeWithItsFontsAlone
+                       PROPERTIES RESOURCE_LOCK build_tree)
+endif()

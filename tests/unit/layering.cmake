@@ -5,5 +5,7 @@ add_library(src_includes_webkit OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR
 target_link_libraries(src_includes_webkit PRIVATE pelvorik_app)
 add_test(NAME Layering.ProgramCannotIncludeWebKit
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target src_includes_webkit)
+# It builds in the tree, as packing does.
 set_tests_properties(Layering.ProgramCannotIncludeWebKit PROPERTIES
-                     PASS_REGULAR_EXPRESSION "webkit2/webkit2\\.h: No such file")
+                     PASS_REGULAR_EXPRESSION "webkit2/webkit2\\.h: No such file"
+                     RESOURCE_LOCK build_tree)
