@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
   Gtk::Main::init_gtkmm_internals();
   ui::SetTitle("Tarvendo");
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
-  Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
-  // The settle times only wait; without them the run is five times shorter.
-  settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
+  // At the laid-out settle times: with 0, the first captcha step's page call, made within
+  // milliseconds of the window being shown and inside this body's wait, was answered only when
+  // that wait ended, in one start of three or four.
+  const Settings settings = SiteSettings("http://" + testing_support::StartStandin(standin));
   Messages messages;
   int done = 0;
   Held after10{}, afterLast{};
