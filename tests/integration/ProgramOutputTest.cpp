@@ -36,22 +36,12 @@ ChildProcess ProgramInto(const std::string& reader, const std::map<std::string, 
                       env);
 }
 
-// Pumps this process's loop (a fixture server may need it) until `condition` holds.
-bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
-  for (int waited = 0; waited < limitMs; waited += 50) {
-    if (condition()) return true;
-    PumpFor(50);
-  }
-  return condition();
-}
-
 // The window once the result is shown (its client area grown to 766).
 WindowBox ResultWindow(XDisplay& display, ChildProcess& program) {
   WindowBox window;
-  if (!WaitUntil([&] { return bool(window = display.FindWindow("Tarvendo", program.Pid())); },
-                 20000))
+  if (!WaitFor([&] { return bool(window = display.FindWindow("Tarvendo", program.Pid())); }, 20000))
     return window;
-  if (!WaitUntil([&] { return display.Geometry(window.id).height == 766; }, 20000)) return {};
+  if (!WaitFor([&] { return display.Geometry(window.id).height == 766; }, 20000)) return {};
   return window;
 }
 
@@ -109,14 +99,15 @@ TEST(ProgramOutput, AFullOutputLeavesTheWindowWorking) {
   server.Add("/answer.html",
              "<!DOCTYPE html><html><body><div style=\"height:300px;overflow:hidden\"><table>" +
                  rows + "</table></div></body></html>");
-  ChildProcess program = ProgramInto("sleep 60", {{"PELVORIK_SITE", server.Url("")}});
+  // The reader outlives the test; without the test's stderr, ctest does not wait for it.
+  ChildProcess program = ProgramInto("sleep 60 2>/dev/null", {{"PELVORIK_SITE", server.Url("")}});
   XDisplay display;
   const WindowBox window = ResultWindow(display, program);
   ASSERT_TRUE(window);
   ASSERT_EQ(server.Posts().size(), 1u);
   PumpFor(1000);
   display.Close(window.id);
-  EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("Tarvendo", program.Pid()); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return !display.FindWindow("Tarvendo", program.Pid()); }, 5000));
   EXPECT_EQ(program.Wait(10000), 0);
 }
 
