@@ -232,7 +232,7 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   if (!done) {
     // Given up: a page arriving later must not pass for the step's answer.
     WebBrowser1.Stop();
-    const std::string seconds = dom::Seconds(limit);
+    const std::string seconds = l10n::Seconds(limit);
     // TRANSLATORS: %s is a time limit, as "30 seconds".
     throw std::runtime_error(l10n::Format(awaited == Awaited::kLookupPage
                                               ? _("The lookup page did not load within %s.")

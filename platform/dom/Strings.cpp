@@ -1,9 +1,7 @@
 #include "dom/Strings.h"
 
 #include <cstdint>
-#include <cstdio>
 
-#include "l10n/Translate.h"
 
 namespace dom {
 namespace {
@@ -99,20 +97,6 @@ std::string ToAnsi(const std::u16string& text) {
     AppendUtf8(out, cp);
   }
   return out;
-}
-
-std::string Seconds(std::chrono::milliseconds limit) {
-  char number[48];
-  const long long ms = limit.count();
-  if (ms % 1000 == 0)
-    std::snprintf(number, sizeof number, "%lld", ms / 1000);
-  else if (ms % 100 == 0)
-    std::snprintf(number, sizeof number, "%.1f", ms / 1000.0);
-  else
-    std::snprintf(number, sizeof number, "%.3g", ms / 1000.0);
-  // A fraction takes the form of a few, in English as in Romanian.
-  const unsigned long count = ms % 1000 == 0 ? static_cast<unsigned long>(ms / 1000) : 2;
-  return l10n::Format(l10n::TranslatePlural("%s second", "%s seconds", count), {number});
 }
 
 }  // namespace dom

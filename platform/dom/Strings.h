@@ -1,7 +1,6 @@
 // Crossings between the page's UTF-16 strings and the window's 8-bit (UTF-8) strings.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace dom {
@@ -9,8 +8,5 @@ namespace dom {
 // Never throw: an invalid sequence becomes U+FFFD.
 std::u16string ToWide(const std::string& text);
 std::string ToAnsi(const std::u16string& text);
-
-// A time limit as messages give it: "30 seconds", "1.5 seconds", "1 second".
-std::string Seconds(std::chrono::milliseconds limit);
 
 }  // namespace dom

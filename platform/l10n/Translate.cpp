@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -57,6 +58,20 @@ std::string Format(const char* message, std::initializer_list<std::string> value
     p = spec;
   }
   return text;
+}
+
+std::string Seconds(std::chrono::milliseconds limit) {
+  char number[48];
+  const long long ms = limit.count();
+  if (ms % 1000 == 0)
+    std::snprintf(number, sizeof number, "%lld", ms / 1000);
+  else if (ms % 100 == 0)
+    std::snprintf(number, sizeof number, "%.1f", ms / 1000.0);
+  else
+    std::snprintf(number, sizeof number, "%.3g", ms / 1000.0);
+  // A fraction takes the form of a few, in English as in Romanian.
+  const unsigned long count = ms % 1000 == 0 ? static_cast<unsigned long>(ms / 1000) : 2;
+  return Format(TranslatePlural("%s second", "%s seconds", count), {number});
 }
 
 }  // namespace l10n

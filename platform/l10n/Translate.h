@@ -2,6 +2,7 @@
 // window's laid-out captions and its help are the window's own and are never translated.
 #pragma once
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 
@@ -21,6 +22,9 @@ const char* TranslatePlural(const char* one, const char* many, unsigned long cou
 // whatever the order a translation puts them in, and "%%" is a percent sign. Only strings go
 // in, so a translation cannot make it read what was not given.
 std::string Format(const char* message, std::initializer_list<std::string> values);
+
+// A time limit as messages give it: "30 seconds", "1.5 seconds", "1 second".
+std::string Seconds(std::chrono::milliseconds limit);
 
 }  // namespace l10n
 

@@ -28,20 +28,6 @@ using CurlString = own::Handle<char, curl_free>;
   throw Error(l10n::Format(_("The download of %s failed: %s"), {url, reason}));
 }
 
-// A time limit as the program's other messages give it.
-std::string Seconds(long ms) {
-  char number[48];
-  if (ms % 1000 == 0)
-    std::snprintf(number, sizeof number, "%ld", ms / 1000);
-  else if (ms % 100 == 0)
-    std::snprintf(number, sizeof number, "%.1f", ms / 1000.0);
-  else
-    std::snprintf(number, sizeof number, "%.3g", ms / 1000.0);
-  // A fraction takes the form of a few, in English as in Romanian.
-  const unsigned long count = ms % 1000 == 0 ? static_cast<unsigned long>(ms / 1000) : 2;
-  return l10n::Format(l10n::TranslatePlural("%s second", "%s seconds", count), {number});
-}
-
 // curl_global_init is not thread-safe and must run before any other curl call.
 void InitCurlOnce() {
   static std::once_flag once;
@@ -163,7 +149,7 @@ std::string Describe(CURLcode code, long timeoutMs) {
     case CURLE_FILESIZE_EXCEEDED:
       return TooLarge();
     case CURLE_OPERATION_TIMEDOUT:
-      return l10n::Format(_("it did not finish within %s"), {Seconds(timeoutMs)});
+      return l10n::Format(_("it did not finish within %s"), {l10n::Seconds(std::chrono::milliseconds(timeoutMs))});
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return _("the server's answer is not valid HTTP");

@@ -302,7 +302,7 @@ void BrowserCore::EndUnresponsivePage() {
   ending_ = {ui::NewFault(), ++serial_,
              l10n::Format(_("The page stopped answering: a call into it took longer than %s, so it "
                             "was ended."),
-                          {dom::Seconds(bridge.Limit())})};
+                          {l10n::Seconds(bridge.Limit())})};
   // The engine tells of the end before this returns; should it not, the page is gone all the
   // same, and its late word changes nothing.
   webkit_web_view_terminate_web_process(view.get());

@@ -140,7 +140,7 @@ NodeRef ScriptResult::Node() const {
 
 CallTimedOut::CallTimedOut(std::chrono::milliseconds limit)
     : dom::Error(dom::E_FAIL,
-                 l10n::Format(_("The page did not answer within %s."), {dom::Seconds(limit)})) {}
+                 l10n::Format(_("The page did not answer within %s."), {l10n::Seconds(limit)})) {}
 
 ScriptResult ScriptBridge::Call(const CallArgs& args) { return Wait(Send(args)); }
 

@@ -14,6 +14,7 @@
 #include "LoopbackListener.h"
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
+#include "l10n/Translate.h"
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
@@ -156,9 +157,9 @@ TEST(Translation, SecondsTakeTheirLanguagesForm) {
   for (const Case& c : cases) {
     {
       const InLocale romanian("ro_RO.UTF-8");
-      EXPECT_EQ(dom::Seconds(std::chrono::milliseconds(c.ms)), c.romanian);
+      EXPECT_EQ(l10n::Seconds(std::chrono::milliseconds(c.ms)), c.romanian);
     }
-    EXPECT_EQ(dom::Seconds(std::chrono::milliseconds(c.ms)), c.english);
+    EXPECT_EQ(l10n::Seconds(std::chrono::milliseconds(c.ms)), c.english);
   }
 }
 
