@@ -16,10 +16,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Dependencies as dpkg-shlibdeps computes them from the program's own libraries, and beside
 # them what no library names: the narrow face that fits five captcha characters in their field
 # (only fonts-liberation, not fonts-liberation2, has Liberation Sans Narrow), and the CA bundle
-# without which the https site is refused (libcurl only recommends it), and the SVG loader
-# without which the window has no icon (the toolkit only recommends it).
+# without which the https site is refused (libcurl only recommends it). The window's icon comes
+# in PNG sizes, which the toolkit reads without the SVG loader that it only recommends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, ca-certificates, librsvg2-common")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, ca-certificates")
 # No Homepage field until the project has a home page.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

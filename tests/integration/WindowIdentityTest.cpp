@@ -66,8 +66,12 @@ TEST(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWindow
     options.insert(options.end(), c.standin.begin(), c.standin.end());
     ChildProcess standin(STANDIN_PATH, options);
     const std::string host = StartStandin(standin);
+    // No picture loader modules: the icon must come without the SVG loader, which a bare
+    // install lacks and which would cost the program memory for one icon.
     ChildProcess program(PELVORIK_PATH, {"12345674"},
-                         {{"PELVORIK_HOST", host}, {"DISPLAY", x.Name()}});
+                         {{"PELVORIK_HOST", host},
+                          {"DISPLAY", x.Name()},
+                          {"GDK_PIXBUF_MODULE_FILE", "/dev/null"}});
     const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
     ASSERT_TRUE(window);
     ExpectProgramIcon(display, window.id, "main window");

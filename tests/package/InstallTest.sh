@@ -13,6 +13,12 @@ expected="usr/bin/pelvorik
 usr/share/applications/$app.desktop
 usr/share/doc/pelvorik/changelog
 usr/share/doc/pelvorik/copyright
+usr/share/icons/hicolor/128x128/apps/$app.png
+usr/share/icons/hicolor/16x16/apps/$app.png
+usr/share/icons/hicolor/24x24/apps/$app.png
+usr/share/icons/hicolor/32x32/apps/$app.png
+usr/share/icons/hicolor/48x48/apps/$app.png
+usr/share/icons/hicolor/64x64/apps/$app.png
 usr/share/icons/hicolor/scalable/apps/$app.svg
 usr/share/locale/ro/LC_MESSAGES/pelvorik.mo
 usr/share/man/man1/pelvorik.1
@@ -60,6 +66,11 @@ check "Romanian catalog" msgunfmt -o /dev/null "$scratch/usr/share/locale/ro/LC_
 check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
 grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||
   { echo "FAIL the icon is no SVG picture"; failed=1; }
+for size in 16 24 32 48 64 128; do
+  file -b "$scratch/usr/share/icons/hicolor/${size}x$size/apps/$app.png" |
+    grep -q "^PNG image data, $size x $size," ||
+    { echo "FAIL the icon of $size pixels is no PNG picture of that size"; failed=1; }
+done
 # The desktop entry, the metainfo and the icon name one another.
 grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
   { echo "FAIL the desktop entry does not name the icon $app"; failed=1; }

@@ -30,9 +30,8 @@ for library in 'libwebkit2gtk-4.1-0 (>= ' 'libgtkmm-3.0-1v5 (>= ' 'libc6 (>= '; 
   grep -qF "$library" <<<"$depends" || { echo "FAIL Depends lacks $library"; failed=1; }
 done
 # Beside them, what no library names: the captcha field's narrow face and the CA bundle that
-# https needs and the loader of the SVG window icon, each a dependency of its own (not an
-# alternative, not a recommendation).
-for package in fonts-liberation ca-certificates librsvg2-common; do
+# https needs, each a dependency of its own (not an alternative, not a recommendation).
+for package in fonts-liberation ca-certificates; do
   tr ',' '\n' <<<"$depends" | tr -d ' ' | grep -qx "$package" ||
     { echo "FAIL Depends lacks $package"; failed=1; }
 done
