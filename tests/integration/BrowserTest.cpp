@@ -110,6 +110,7 @@ TEST(BrowserControl, APortTheEngineBlocksEndsTheNavigationWithoutAPage) {
   EXPECT_EQ(harness.browser.FailureSince(since)->message,
             "The page http://127.0.0.1:1/agenticod.html?pagina=domenii did not load: the browser "
             "does not connect to port 1, which is kept for other services.");
+  // Time is what this checks: no page comes late after the failure.
   testing_support::PumpFor(300);
   EXPECT_EQ(harness.browser.Document(), nullptr);
   EXPECT_EQ(harness.browser.ReadyState(), dom::kUninitialized);

@@ -306,6 +306,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
       }
     } else {
       // What it failed on is not taken for a page: nothing submitted, no result shown.
+      // Time is what this checks: no submission or result comes late.
       WaitFor([] { return false; }, 300);
       EXPECT_FALSE(form.Image2.get_visible());
       EXPECT_FALSE(form.Timer1.Enabled());
@@ -315,6 +316,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
     // say so within a second.
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 2500));
     if (!form.Timer1.Enabled()) {
+      // Time is what this checks: the lamps must be off after the one second they are given.
       WaitFor([] { return false; }, 1100);
       EXPECT_FALSE(form.Shape1.get_visible());
       EXPECT_FALSE(form.Shape2.get_visible());

@@ -194,6 +194,7 @@ class HostilePage : public FormOnFixtures, public ::testing::WithParamInterface<
   void ClickPage() {
     form_->show();
     ASSERT_TRUE(ui::PumpUntil([&] { return form_->get_mapped(); }, 10s));
+    // Lets the page's process take the view's new size; that side cannot be read from here.
     testing_support::PumpFor(200);
     GtkWidget* view = form_->WebBrowser1.Widget().gobj();
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(view));
@@ -208,6 +209,7 @@ class HostilePage : public FormOnFixtures, public ::testing::WithParamInterface<
       gdk_event_set_device(event, gdk_seat_get_pointer(seat));
       gtk_widget_event(view, event);
       gdk_event_free(event);
+      // Lets the press be handled before the release; no one state marks it done.
       testing_support::PumpFor(50);
     }
   }
@@ -332,6 +334,7 @@ const Row kRows[] = {
      kPopupPage,
      [](HostilePage& t) {
        ASSERT_TRUE(ui::PumpUntil([&] { return t.Read(1, "clicked") == "yes"; }, 5s));
+       // Time is what this checks: no window opens late.
        testing_support::PumpFor(500);
        EXPECT_EQ(t.Read(1, "opened"), "null");
        EXPECT_EQ(Gtk::Window::list_toplevels().size(), t.windowsAtStart_);

@@ -54,6 +54,7 @@ void Press(TMainForm& form, guint keyval, GdkModifierType state = GdkModifierTyp
     gdk_event_free(event);
   }
   g_free(keys);
+  // Lets what the key sets off in later turns of the loop arrive; no one state marks it done.
   testing_support::PumpFor(20);
 }
 
@@ -173,6 +174,7 @@ TEST(Keyboard, WithoutACodeTheFocusStartsAndStaysInTheCodesField) {
     EXPECT_EQ(form.CIF.get_placeholder_text(), "Cod fiscal");
     ASSERT_TRUE(
         WaitFor([&] { return form.Verifica.get_sensitive() && form.Image1.get_visible(); }, 8000));
+    // Time is what this checks: no late focus change moves it when the captcha comes.
     testing_support::PumpFor(200);
     EXPECT_EQ(FocusName(form), "CIF");
     EXPECT_EQ(TabRound(form, false), (Round{"bCropKaptcha", "Verifica", "kaptcha", "CIF"}));

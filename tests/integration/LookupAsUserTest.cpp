@@ -45,6 +45,7 @@ ScreenPixels ExpectedResult(const std::string& host, const std::string& cif) {
   box.set_size_request(552, 700);
   offscreen.add(box);
   offscreen.show_all();
+  // Lets the box settle and draw, perhaps over several frames; no one state marks it done.
   PumpFor(300);
   auto pixbuf = offscreen.get_pixbuf();
   ScreenPixels pixels{pixbuf->get_width(), pixbuf->get_height(), {}};

@@ -124,6 +124,7 @@ TEST_F(Edge, AResultStepOnAPageThatStopsAnsweringEndsThePageOnce) {
     // The fiscal code from the command line is submitted by itself: no captcha field.
     ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }, 10000));
     ASSERT_TRUE(WaitFor([&] { return !form.Timer1.Enabled(); }, 1000));
+    // Time is what this checks: no later tick comes within 3 s, ten script timeouts.
     WaitFor([] { return false; }, 3000);
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(form.NewButton.get_sensitive());

@@ -149,6 +149,7 @@ TEST(Outcome, ResultLineIsExactAndTheAnswerGoesToTheClipboardAndScreenReaders) {
     PressKey(form, GDK_KEY_c, GDK_CONTROL_MASK);
     EXPECT_EQ(ReadClipboard(), "kept");
     // A retry never submits by itself: no second line.
+    // Time is what this checks: no second line comes late.
     PumpFor(500);
     EXPECT_EQ(lines.size(), 1u);
   });
@@ -195,6 +196,7 @@ TEST(Outcome, AFaultIsFailedWithTheMessageShown) {
       const std::string& message = messages.shown[0].text;
       ASSERT_EQ(message.find_first_of("\"\\\n"), std::string::npos) << message;
       EXPECT_EQ(lines[0], R"({"cif":"12345674","outcome":"failed","message":")" + message + "\"}");
+      // Time is what this checks: no second line or answer comes late.
       PumpFor(2500);
       EXPECT_EQ(lines.size(), 1u);
       EXPECT_FALSE(form.ShownAnswer());

@@ -78,6 +78,7 @@ TEST(ProgramOutput, AClosedOutputLeavesTheWindowWorking) {
   XDisplay display;
   const WindowBox window = ResultWindow(display, program);
   ASSERT_TRUE(window);
+  // Time is what this checks: the program does not end within a second of the closed output.
   PumpFor(1000);
   EXPECT_EQ(program.Wait(0), -1);
   EXPECT_TRUE(display.FindWindow("Tarvendo", program.Pid()));
@@ -105,6 +106,7 @@ TEST(ProgramOutput, AFullOutputLeavesTheWindowWorking) {
   const WindowBox window = ResultWindow(display, program);
   ASSERT_TRUE(window);
   ASSERT_EQ(server.Posts().size(), 1u);
+  // Time is what this needs: the writes into the full pipe have had time to stall it.
   PumpFor(1000);
   display.Close(window.id);
   EXPECT_TRUE(WaitFor([&] { return !display.FindWindow("Tarvendo", program.Pid()); }, 5000));
@@ -118,6 +120,7 @@ TEST(ProgramOutput, WithoutJsonNothingIsWritten) {
   XDisplay display;
   const WindowBox window = ResultWindow(display, program);
   ASSERT_TRUE(window);
+  // Time is what this checks: a late write would have come by now.
   PumpFor(1000);
   display.Close(window.id);
   EXPECT_EQ(program.Wait(10000), 0);

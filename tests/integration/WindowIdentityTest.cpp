@@ -76,6 +76,7 @@ TEST(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWindow
     ASSERT_TRUE(window);
     ExpectProgramIcon(display, window.id, "main window");
     if (c.clickHelp) {
+      // Lets the other program lay out its window for the pointer; it cannot be read from here.
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       ASSERT_EQ(std::system(("DISPLAY=" + x.Name() + " xdotool mousemove " +
                              std::to_string(window.x + 484 + 28) + " " +
