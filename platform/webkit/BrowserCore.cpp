@@ -1,5 +1,6 @@
 #include "webkit/BrowserCore.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -156,6 +157,11 @@ void BrowserCore::Record(const std::string& message) {
 }
 
 void BrowserCore::ForgetDocument() {
+  constexpr std::size_t kRetiredKept = 16;
+  if (!token_.empty()) {
+    retired_.push_back(token_);
+    if (retired_.size() > kRetiredKept) retired_.pop_front();
+  }
   token_.clear();
   kind_.clear();
   docState_ = dom::kLoading;
@@ -336,6 +342,7 @@ void BrowserCore::OnStateMessage(const std::string& message) {
   std::string messageToken, state, messageKind;
   in >> messageToken >> state >> messageKind;
   if (messageToken.empty()) return;
+  if (std::find(retired_.begin(), retired_.end(), messageToken) != retired_.end()) return;
   if (messageToken != token_) {
     token_ = messageToken;
     kind_ = messageKind;

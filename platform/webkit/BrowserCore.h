@@ -3,6 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -116,6 +117,9 @@ struct BrowserCore {
   Navigation navigation_ = Navigation::None;
   Held held_ = Held::None;
   std::string token_;  // the current document's token, empty before its first report
+  // Tokens of the documents held before: a page left for another (history.back() from a new
+  // process) may still report after the next one committed, and must not be taken for it.
+  std::deque<std::string> retired_;
   std::string kind_;   // html or other
   int docState_ = dom::kLoading;
   std::uint64_t serial_ = 0;
