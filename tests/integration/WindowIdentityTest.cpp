@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -47,54 +48,62 @@ void ExpectProgramIcon(XDisplay& display, unsigned long window, const char* whic
   EXPECT_GT(icon.opaque, icon.width * icon.height / 4) << which;
 }
 
-TEST(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWindow) {
+struct BoxCase {
+  const char* name;
+  std::vector<std::string> standin;
+  bool clickHelp;
+};
+
+const BoxCase kBoxCases[] = {
+    {"HelpBox", {"--captcha-code", "AB12C"}, true},
+    // No captcha: the code goes by itself, and the answer that never comes is an error.
+    {"ErrorBox", {"--no-captcha", "--answer-fault", "no-content"}, false},
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowIdentity : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWindow) {
   PrivateXServer x(1024, 768);
   XDisplay display(x.Name());
-  struct Case {
-    const char* name;
-    std::vector<std::string> standin;
-    bool clickHelp;
-  };
-  const Case cases[] = {
-      {"the help box", {"--captcha-code", "AB12C"}, true},
-      // No captcha: the code goes by itself, and the answer that never comes is an error.
-      {"an error box", {"--no-captcha", "--answer-fault", "no-content"}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> options{"--port", "0"};
-    options.insert(options.end(), c.standin.begin(), c.standin.end());
-    ChildProcess standin(STANDIN_PATH, options);
-    const std::string host = StartStandin(standin);
-    // No picture loader modules: the icon must come without the SVG loader, which a bare
-    // install lacks and which would cost the program memory for one icon.
-    ChildProcess program(PELVORIK_PATH, {"12345674"},
-                         {{"PELVORIK_HOST", host},
-                          {"DISPLAY", x.Name()},
-                          {"GDK_PIXBUF_MODULE_FILE", "/dev/null"}});
-    const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
-    ASSERT_TRUE(window);
-    ExpectProgramIcon(display, window.id, "main window");
-    if (c.clickHelp) {
-      // Lets the other program lay out its window for the pointer; it cannot be read from here.
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      ASSERT_EQ(std::system(("DISPLAY=" + x.Name() + " xdotool mousemove " +
-                             std::to_string(window.x + 484 + 28) + " " +
-                             std::to_string(window.y + 5 + 13) + " click 1")
-                                .c_str()),
-                0);
-    }
-    std::vector<WindowBox> windows;
-    ASSERT_TRUE(WaitFor(
-        [&] { return (windows = display.FindWindows("Tarvendo", program.Pid())).size() == 2; },
-        15000));
-    const WindowBox& box = windows.back().id == window.id ? windows.front() : windows.back();
-    EXPECT_EQ(display.Property(box.id, "WM_TRANSIENT_FOR"), std::vector<unsigned long>{window.id});
-    ExpectProgramIcon(display, box.id, "message box");
-    display.Close(box.id);
-    display.Close(window.id);
-    EXPECT_EQ(program.Wait(10000), 0);
+  const BoxCase& c = GetParam();
+  std::vector<std::string> options{"--port", "0"};
+  options.insert(options.end(), c.standin.begin(), c.standin.end());
+  ChildProcess standin(STANDIN_PATH, options);
+  const std::string host = StartStandin(standin);
+  // No picture loader modules: the icon must come without the SVG loader, which a bare
+  // install lacks and which would cost the program memory for one icon.
+  ChildProcess program(
+      PELVORIK_PATH, {"12345674"},
+      {{"PELVORIK_HOST", host}, {"DISPLAY", x.Name()}, {"GDK_PIXBUF_MODULE_FILE", "/dev/null"}});
+  const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
+  ASSERT_TRUE(window);
+  ExpectProgramIcon(display, window.id, "main window");
+  if (c.clickHelp) {
+    // Lets the other program lay out its window for the pointer; it cannot be read from here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(std::system(("DISPLAY=" + x.Name() + " xdotool mousemove " +
+                           std::to_string(window.x + 484 + 28) + " " +
+                           std::to_string(window.y + 5 + 13) + " click 1")
+                              .c_str()),
+              0);
   }
+  std::vector<WindowBox> windows;
+  ASSERT_TRUE(WaitFor(
+      [&] { return (windows = display.FindWindows("Tarvendo", program.Pid())).size() == 2; },
+      15000));
+  const WindowBox& box = windows.back().id == window.id ? windows.front() : windows.back();
+  EXPECT_EQ(display.Property(box.id, "WM_TRANSIENT_FOR"), std::vector<unsigned long>{window.id});
+  ExpectProgramIcon(display, box.id, "message box");
+  display.Close(box.id);
+  display.Close(window.id);
+  EXPECT_EQ(program.Wait(10000), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, WindowIdentity, testing::ValuesIn(kBoxCases),
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
