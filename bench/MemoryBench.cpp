@@ -57,13 +57,13 @@ bool Measure(XDisplay& display, const bench::Picture& picture, const std::string
                           &window) < 0)
     return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  const std::vector<int> pids = bench::Tree(program.Pid());
-  figures.held.push_back(Mb(bench::HeldKb(pids)));
+  const std::vector<int> pids = testing_support::Tree(program.Pid());
+  figures.held.push_back(Mb(testing_support::HeldKb(pids)));
   long resident = 0, files = 0;
   std::map<std::string, long> mappings;
   for (int pid : pids) {
-    const bench::Memory memory = bench::MemoryOf(pid);
-    figures.byProcess[bench::NameOf(pid)].push_back(Mb(memory.residentKb));
+    const testing_support::Memory memory = testing_support::MemoryOf(pid);
+    figures.byProcess[testing_support::NameOf(pid)].push_back(Mb(memory.residentKb));
     resident += memory.residentKb;
     files += memory.fileKb;
     for (const auto& [name, kb] : memory.residentByMapping) mappings[name] += kb;
@@ -90,7 +90,7 @@ void PrintDetails(Figures& figures) {
   std::sort(largest.rbegin(), largest.rend());
   // Libraries split into many files (the speech voices) summed as one.
   std::map<std::string, double> byFamily;
-  for (const auto& [mb, name] : largest) byFamily[bench::FamilyOf(name)] += mb;
+  for (const auto& [mb, name] : largest) byFamily[testing_support::FamilyOf(name)] += mb;
   largest.resize(std::min(largest.size(), kLargest));
   std::printf("  largest resident mappings, summed over the processes:");
   for (const auto& [mb, name] : largest) std::printf(" %s %.1f MB;", name.c_str(), mb);

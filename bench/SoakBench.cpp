@@ -33,10 +33,10 @@ struct Held {
 
 // The stand-in runs as this process's child too, but it is the site, not the engine.
 Held Measure(int standinPid) {
-  const std::vector<int> pids = bench::Tree(getpid(), standinPid);
+  const std::vector<int> pids = testing_support::Tree(getpid(), standinPid);
   long residentKb = 0;
-  for (int pid : pids) residentKb += bench::MemoryOf(pid).residentKb;
-  return {bench::HeldKb(pids) / 1024.0, residentKb / 1024.0, static_cast<int>(pids.size())};
+  for (int pid : pids) residentKb += testing_support::MemoryOf(pid).residentKb;
+  return {testing_support::HeldKb(pids) / 1024.0, residentKb / 1024.0, static_cast<int>(pids.size())};
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // The browser control on the real engine: ready state, current document and its address.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BrowserHarness.h"
+#include "ProcessTree.h"
 #include "FixtureServer.h"
 #include "dom/Interfaces.h"
 #include "dom/Strings.h"
@@ -220,40 +219,13 @@ TEST(Browser, TellsWhetherAPictureOfTheNameIsStillLoading) {
   }
 }
 
-int ParentOf(const std::string& dir) {
-  std::ifstream in(dir + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 2));
-  std::string state;
-  int parent = 0;
-  rest >> state >> parent;
-  return parent;
-}
-
 // The environment of every page process below this test process (under the sandbox's
 // launcher too), each as one string of NUL-separated entries.
 std::vector<std::string> PageProcessEnvironments() {
-  std::vector<std::pair<int, int>> all;
-  if (DIR* proc = opendir("/proc")) {
-    while (dirent* entry = readdir(proc))
-      if (const int pid = std::atoi(entry->d_name); pid > 0)
-        all.emplace_back(pid, ParentOf(std::string("/proc/") + entry->d_name));
-    closedir(proc);
-  }
-  std::vector<int> below{getpid()};
-  for (std::size_t i = 0; i < below.size(); ++i)
-    for (const auto& [pid, parent] : all)
-      if (parent == below[i]) below.push_back(pid);
   std::vector<std::string> found;
-  for (int pid : below) {
-    const std::string dir = "/proc/" + std::to_string(pid);
-    std::ifstream comm(dir + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name.rfind("WebKitWebProces", 0) != 0) continue;
-    std::ifstream environ(dir + "/environ");
+  for (int pid : testing_support::Descendants(getpid())) {
+    if (testing_support::NameOf(pid).rfind("WebKitWebProces", 0) != 0) continue;
+    std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
     found.emplace_back(std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>());
   }
   return found;

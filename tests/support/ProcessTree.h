@@ -1,11 +1,11 @@
-// What the benchmarks read about a running program and the processes it started, from /proc.
+// What benchmarks and tests read about a running program and the processes it started, from /proc.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testing_support {
 
 // Every process below `root`, at any depth (the engine starts its helpers through a launcher).
 std::vector<int> Descendants(int root);
@@ -43,4 +43,4 @@ long HeldKb(const std::vector<int>& pids);
 // `root` and every process below it, at any depth, except `skip` and the processes below it.
 std::vector<int> Tree(int root, int skip = 0);
 
-}  // namespace bench
+}  // namespace testing_support

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
-namespace bench {
+namespace testing_support {
 namespace {
 
 int ParentOf(int pid) {
@@ -171,4 +171,4 @@ std::vector<int> Tree(int root, int skip) {
   return tree;
 }
 
-}  // namespace bench
+}  // namespace testing_support
