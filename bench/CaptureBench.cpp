@@ -4,26 +4,36 @@
 // script round trips per tile; and pages of 20000 x 20000 and 900 x 200000, captured where the
 // captcha and the result are cut, with the peak memory each capture takes. Run under
 // xvfb-run -a.
+// Options: --runs N (captures whose median is told, 7 by default) and the sets to measure, any
+// of text, flat and large (all three by default).
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BrowserHarness.h"
 #include "FixtureServer.h"
 #include "Pictures.h"
+#include "ProcessTree.h"
 #include "WebUtils.h"
 #include "ui/Application.h"
 #include "webkit/WebBrowser.h"
 
 namespace {
 
-constexpr int kRuns = 7;
+// Captures a median is taken of; set by --runs.
+int runs = 7;
 
 std::string TextPage() { return testing_support::LongTextPage(1200, 2000, 12, 60); }
 
@@ -42,9 +52,29 @@ std::string FlatPage() {
   return html + "</body></html>";
 }
 
+// CPU seconds that this program's page processes have used so far, from /proc.
+double PageProcessCpu() {
+  const double tick = double(sysconf(_SC_CLK_TCK));
+  double seconds = 0;
+  for (const int pid : testing_support::Descendants(getpid())) {
+    if (testing_support::NameOf(pid) != "WebKitWebProces") continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) rest >> field;  // state .. cmajflt
+    long user = 0, system = 0;
+    rest >> user >> system;
+    seconds += (user + system) / tick;
+  }
+  return seconds;
+}
+
 double MedianMs(const std::function<void()>& run) {
   std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     run();
     times.push_back(
@@ -70,14 +100,16 @@ void Measure(const char* name, const std::string& html) {
 
   int width = 0, height = 0;
   const std::clock_t cpuBefore = std::clock();
+  const double pageCpuBefore = PageProcessCpu();
   const std::uint64_t callsBefore = browser.ScriptCalls();
   const double capture = MedianMs([&] {
     const gfx::Bitmap shot = CapturePageScaled(browser, 1.0);
     width = shot.Width();
     height = shot.Height();
   });
-  const double callsPerCapture = double(browser.ScriptCalls() - callsBefore) / kRuns;
-  const double cpuPerCapture = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / kRuns;
+  const double callsPerCapture = double(browser.ScriptCalls() - callsBefore) / runs;
+  const double cpuPerCapture = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / runs;
+  const double pageCpuPerCapture = 1000.0 * (PageProcessCpu() - pageCpuBefore) / runs;
   const double document = MedianMs([&] { browser.SnapshotDocument(); });
 
   // The parts of one tile: a viewport render, a scroll write, a read of a position.
@@ -101,10 +133,11 @@ void Measure(const char* name, const std::string& html) {
 
   std::printf(
       "%s page %dx%d: capture %.1f ms, full-document render %.1f ms, ratio %.2f; %d renders "
-      "(%d x %d), %.0f script calls, %.1f ms CPU here a capture; viewport render %.2f ms, scroll "
+      "(%d x %d), %.0f script calls, %.1f ms CPU here and %.1f ms in the page process a capture; "
+      "viewport render %.2f ms, scroll "
       "write %.2f ms, position read %.2f ms\n",
       name, width, height, capture, document, capture / document, columns * rows, columns, rows,
-      callsPerCapture, cpuPerCapture, renderMs, writeMs, readMs);
+      callsPerCapture, cpuPerCapture, pageCpuPerCapture, renderMs, writeMs, readMs);
 }
 
 // Resident kB of this process now, or its peak since the last ResetPeak.
@@ -156,7 +189,7 @@ void MeasureLarge(int pageWidth, int pageHeight) {
     std::printf(
         "page %dx%d, %s: capture %.1f ms, snapshot %dx%d, %.0f script calls, peak resident "
         "%.1f MB, %.1f MB above the start\n",
-        size.X, size.Y, cut, ms, width, height, double(browser.ScriptCalls() - callsBefore) / kRuns,
+        size.X, size.Y, cut, ms, width, height, double(browser.ScriptCalls() - callsBefore) / runs,
         peakKb / 1024.0, aboveKb / 1024.0);
   };
   measure("captcha", CaptchaAt(230, 493));
@@ -165,14 +198,32 @@ void MeasureLarge(int pageWidth, int pageHeight) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<std::string> sets;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "text") == 0 || std::strcmp(argv[i], "flat") == 0 ||
+               std::strcmp(argv[i], "large") == 0) {
+      sets.emplace_back(argv[i]);
+    } else {
+      std::fprintf(stderr, "usage: capture_bench [--runs N] [text] [flat] [large]\n");
+      return 2;
+    }
+  }
+  if (sets.empty()) sets = {"text", "flat", "large"};
+  const auto wanted = [&](const char* set) {
+    return std::find(sets.begin(), sets.end(), set) != sets.end();
+  };
   webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
-  std::printf("median of %d runs each\n", kRuns);
-  Measure("text", TextPage());
-  Measure("flat", FlatPage());
-  MeasureLarge(20000, 20000);
-  MeasureLarge(900, 200000);
+  std::printf("median of %d runs each\n", runs);
+  if (wanted("text")) Measure("text", TextPage());
+  if (wanted("flat")) Measure("flat", FlatPage());
+  if (wanted("large")) {
+    MeasureLarge(20000, 20000);
+    MeasureLarge(900, 200000);
+  }
   return 0;
 }
