@@ -121,6 +121,7 @@ class ImmediatePipeline : public dom::ScrollPipeline {
     element_.setScrollTop(y);
     positions_.push_back(element_.scrollTop());
   }
+  void SendScrollTopToHeight() override { SendScrollTop(element_.scrollHeight()); }
   std::int32_t TakePosition() override { return Take(positions_); }
   void SendDraw(gfx::Bitmap& target) override {
     Draw draw{gfx::Bitmap(target.Width(), target.Height()), &target, dom::S_OK};
@@ -154,108 +155,187 @@ class ImmediatePipeline : public dom::ScrollPipeline {
   std::deque<Draw> draws_;
 };
 
-// How many row positions, each with its render, may be on their way to the page at once. The
+// How many scroll writes, each with its render, may be on their way to the page at once. The
 // page then goes from one to the next without waiting for this side: most of a capture's time
 // was the page idling between a render and the next request.
-constexpr std::size_t kRowsInFlight = 16;
+constexpr std::size_t kWritesInFlight = 16;
 
-// Scrolls the element over the part `area` of its scroll area, columns right to left and rows
-// bottom to top, and copies each rendering's tile from (2, 2) of `render0` to its place in
-// `page`, which holds that part. Over the whole area (`whole`) each direction starts by asking
-// for its scroll size, as far as it goes, and ends at 0; over a part, each starts where the
-// viewport's far edge meets the part's, and ends once the viewport reaches the part's near edge.
-// The passes of a direction end at position 0 (or below it, should an element read back a
+// A tile: the rectangle from (x, y) to (r, b) of the page, from (2, 2) of one render.
+struct TileArea {
+  std::int32_t x, y, r, b;
+};
+
+// Where the tiling stands: the values of the passes, and the write that comes next.
+struct Pass {
+  enum class Next { Column, FirstRow, Row, Done };
+  Next next = Next::Column;
+  std::int32_t ask = 0;  // the position the next column or row write asks for
+  std::int32_t x = 0, r = -1, y = 0, b = -1;
+  std::optional<std::int32_t> firstTop;  // where the first column's first row was taken
+};
+
+// The tiling's passes over the part `area` of the scroll area, one answer at a time: columns
+// right to left, rows bottom to top. Over the whole area (`whole`) each direction starts by
+// asking for its scroll size, as far as it goes, and ends at 0; over a part, each starts where
+// the viewport's far edge meets the part's, and ends once the viewport reaches the part's near
+// edge. The passes of a direction end at position 0 (or below it, should an element read back a
 // negative position), and also when the element does not take a position below the previous
 // one (a page that pins its scroll position), so that no page can keep the capture going
 // forever. An element that clamps as it should never meets that second test.
-// Each render goes to the page together with the next scroll write, which depends only on the
-// position already read back, so the page moves on while this side copies the tile. Once the
-// element has taken a row position exactly as asked, the following rows of the column are sent
-// ahead with their renders, each position predicted as the element's clamp would give it; the
-// page sees the same writes and renders in the same order as when each waits for the last. A
-// position read back otherwise ends the prediction: the writes and renders sent after it were
-// asked on a wrong premise and are dropped, and the tiling goes on from the position taken.
+class Passes {
+ public:
+  Passes(const Area& area, bool whole, std::int32_t cw, std::int32_t ch)
+      : area_(area), whole_(whole), cw_(cw), ch_(ch) {}
+
+  // The first column write asks for this position.
+  std::int32_t FirstColumn(std::int32_t scrollWidth) const {
+    return whole_ ? scrollWidth : area_.right - std::max(cw_, 0);
+  }
+
+  // Takes the position that the next write left; the tile to render there, if any.
+  std::optional<TileArea> Take(Pass& pass, std::int32_t position) const {
+    if (pass.next == Pass::Next::Column) {
+      pass.x = position;
+      if (pass.r != -1 && pass.x >= pass.r) {
+        pass.next = Pass::Next::Done;
+        return std::nullopt;
+      }
+      if (pass.r == -1) pass.r = pass.x + cw_;
+      pass.b = -1;
+      pass.next = Pass::Next::FirstRow;
+      pass.ask = area_.bottom - std::max(ch_, 0);  // not used over the whole area
+      return std::nullopt;
+    }
+    pass.y = position;
+    if (pass.next == Pass::Next::FirstRow && !pass.firstTop) pass.firstTop = position;
+    if (pass.b != -1 && pass.y >= pass.b) {
+      EndColumn(pass);
+      return std::nullopt;
+    }
+    if (pass.b == -1) pass.b = pass.y + ch_;
+    const TileArea tile{pass.x, pass.y, pass.r, pass.b};
+    if (pass.y <= area_.top) {
+      EndColumn(pass);
+    } else {
+      pass.b = pass.y;
+      pass.next = Pass::Next::Row;
+      pass.ask = NextPosition(pass.y, ch_);
+    }
+    return tile;
+  }
+
+  // The position that the next write should leave, as the element's clamp would give it; none
+  // for the first column and, until one was taken, the first row.
+  std::optional<std::int32_t> Expected(const Pass& pass) const {
+    switch (pass.next) {
+      case Pass::Next::Column:
+        if (pass.r == -1) return std::nullopt;
+        return std::max(pass.ask, 0);
+      case Pass::Next::FirstRow:
+        return pass.firstTop;
+      case Pass::Next::Row:
+        return std::max(pass.ask, 0);
+      case Pass::Next::Done:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  bool Whole() const { return whole_; }
+
+ private:
+  void EndColumn(Pass& pass) const {
+    if (pass.x <= area_.left) {
+      pass.next = Pass::Next::Done;
+      return;
+    }
+    pass.r = pass.x;
+    pass.next = Pass::Next::Column;
+    pass.ask = NextPosition(pass.x, cw_);
+  }
+
+  Area area_;
+  bool whole_;
+  std::int32_t cw_, ch_;
+};
+
+// Scrolls the element over the part `area` of its scroll area as `Passes` tells, and copies
+// each rendering's tile from (2, 2) of `render0` to its place in `page`, which holds that part.
+// The writes go to the page ahead of their answers. Each next write depends only on the
+// positions already read back; once the element has taken a position exactly as asked, the
+// writes that follow are sent ahead with their renders, each position foreseen as the
+// element's clamp would give it, across columns too (a column's first row is foreseen where the
+// first column's was taken). The page sees the same writes and renders in the same order as
+// when each waits for the last. Until then one write at a time goes ahead, and its render
+// follows once its position is known. A position read back otherwise ends the foresight: the
+// writes and renders sent after it were asked on a wrong premise and are dropped, and the
+// tiling goes on from the position taken.
 void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& render0,
           gfx::Bitmap& page, const Area& area, bool whole) {
   const std::int32_t cw = element.clientWidth();
   const std::int32_t ch = element.clientHeight();
   render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
-  // A row write on its way, with the position it should leave and whether its render was sent.
-  struct SentRow {
-    std::optional<std::int32_t> predicted;
+  const Passes passes(area, whole, cw, ch);
+  // A write on its way: what it should leave and whether its render went with it.
+  struct Sent {
+    std::optional<std::int32_t> expected;
     bool drawn;
   };
-  std::deque<SentRow> rows;
-  const auto sendRow = [&](std::int32_t y, std::optional<std::int32_t> predicted, bool draw) {
-    pipeline.SendScrollTop(y);
-    if (draw) pipeline.SendDraw(render0);
-    rows.push_back({predicted, draw});
-  };
-  // Takes the answers of every row still on its way, and drops them.
-  const auto dropRows = [&] {
-    for (; !rows.empty(); rows.pop_front()) {
-      pipeline.TakePosition();
-      if (rows.front().drawn) pipeline.TakeDraw();
+  std::deque<Sent> sent;
+  Pass taken;         // where the passes stand after the answers taken
+  Pass ahead;         // the same after the writes sent, as far as they are foreseen
+  bool sure = false;  // the element took the last position as foreseen
+  const auto send = [&](const Pass& from) {
+    if (from.next == Pass::Next::FirstRow && passes.Whole()) {
+      pipeline.SendScrollTopToHeight();
+    } else if (from.next == Pass::Next::Column) {
+      pipeline.SendScrollLeft(from.ask);
+    } else {
+      pipeline.SendScrollTop(from.ask);
     }
   };
-  // Where a tile goes in `page`.
-  const auto copy = [&](std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t b) {
-    gfx::BitBlt(page, x - area.left, y - area.top, r - x, b - y, render0, kRenderOffset,
-                kRenderOffset);
+  const auto copy = [&](const TileArea& tile) {
+    gfx::BitBlt(page, tile.x - area.left, tile.y - area.top, tile.r - tile.x, tile.b - tile.y,
+                render0, kRenderOffset, kRenderOffset);
   };
-  std::int32_t x = whole ? element.scrollWidth() : area.right - std::max(cw, 0);
-  std::int32_t r = -1;
-  pipeline.SendScrollLeft(x);
-  for (;;) {
-    x = pipeline.TakePosition();
-    if (r != -1 && x >= r) break;
-    if (r == -1) r = x + cw;
-    bool nextColumnSent = false;
-    bool predictable = false;
-    std::int32_t b = -1;
-    sendRow(whole ? element.scrollHeight() : area.bottom - std::max(ch, 0), std::nullopt, false);
-    for (;;) {
-      const SentRow sent = rows.front();
-      rows.pop_front();
-      const std::int32_t y = pipeline.TakePosition();
-      const bool stop = b != -1 && y >= b;
-      if (!stop && b == -1) b = y + ch;
-      // This row's render comes before those of the rows to drop, and is copied before theirs
-      // overwrite its bitmap.
-      std::optional<dom::HRESULT> drawn;
-      const bool asPredicted = sent.predicted == y;
-      predictable = asPredicted;
-      if (!asPredicted && !rows.empty()) {
-        if (sent.drawn) drawn = pipeline.TakeDraw();
-        if (drawn == dom::S_OK && !stop) copy(x, y, r, b);
-        dropRows();
-      }
-      if (stop) {
-        if (sent.drawn && !drawn) pipeline.TakeDraw();
-        break;
-      }
-      if (!sent.drawn) pipeline.SendDraw(render0);
-      const bool lastRow = y <= area.top;
-      if (lastRow && x > area.left) {
-        pipeline.SendScrollLeft(NextPosition(x, cw));
-        nextColumnSent = true;
-      }
-      // The next rows: one without its render until the element has shown it takes positions
-      // as asked, else as many as may be on their way.
-      std::int32_t last = rows.empty() ? y : *rows.back().predicted;
-      while (last > area.top && (rows.empty() || (predictable && rows.size() < kRowsInFlight))) {
-        const std::int32_t next = NextPosition(last, ch);
-        last = std::max(next, 0);
-        sendRow(next, last, predictable);
-      }
-      if (!drawn && pipeline.TakeDraw() == dom::S_OK) copy(x, y, r, b);
-      if (lastRow) break;
-      b = y;
+  // Sends the writes that may go now: the next one, and more while they are foreseen and the
+  // element has taken the last as foreseen.
+  const auto sendAhead = [&] {
+    while (ahead.next != Pass::Next::Done &&
+           (sent.empty() || (sure && sent.back().expected && sent.size() < kWritesInFlight))) {
+      const std::optional<std::int32_t> expected = passes.Expected(ahead);
+      send(ahead);
+      Pass after = ahead;
+      const bool drawn = sure && expected && passes.Take(after, *expected);
+      if (drawn) pipeline.SendDraw(render0);
+      sent.push_back({expected, drawn});
+      if (!expected) break;
+      ahead = after;
     }
-    dropRows();
-    if (x <= area.left) break;
-    r = x;
-    if (!nextColumnSent) pipeline.SendScrollLeft(NextPosition(x, cw));
+  };
+  taken.ask = passes.FirstColumn(element.scrollWidth());
+  ahead = taken;
+  sendAhead();
+  while (!sent.empty()) {
+    const Sent write = sent.front();
+    sent.pop_front();
+    const std::int32_t position = pipeline.TakePosition();
+    const std::optional<TileArea> tile = passes.Take(taken, position);
+    sure = write.expected == position;
+    // This write's render comes before those of the writes to drop, and is copied before
+    // theirs overwrite its bitmap.
+    if (write.drawn && pipeline.TakeDraw() == dom::S_OK && tile) copy(*tile);
+    if (!sure) {
+      for (; !sent.empty(); sent.pop_front()) {
+        pipeline.TakePosition();
+        if (sent.front().drawn) pipeline.TakeDraw();
+      }
+    }
+    if (sent.empty()) ahead = taken;
+    const bool drawLate = tile && !write.drawn;
+    if (drawLate) pipeline.SendDraw(render0);
+    sendAhead();
+    if (drawLate && pipeline.TakeDraw() == dom::S_OK) copy(*tile);
   }
   // A part ends where it began; the page is left at its top-left corner, as a whole capture
   // leaves it.

@@ -176,6 +176,9 @@ class ScrollPipeline : public virtual Object {
   // A write of scrollLeft or scrollTop, which the element clamps to its scroll range.
   virtual void SendScrollLeft(std::int32_t x) = 0;
   virtual void SendScrollTop(std::int32_t y) = 0;
+  // A read of scrollHeight and the write of scrollTop to it, in one: the page reads and writes
+  // as for the two, without waiting for this side in between.
+  virtual void SendScrollTopToHeight() = 0;
   // The position that the oldest unanswered write left in its direction.
   virtual std::int32_t TakePosition() = 0;
   // A render of the viewport into `target` at offset (2, 2), as DrawToDC; `target` must stay

@@ -99,6 +99,7 @@ class WkElement : public dom::Element,
 
   void SendScrollLeft(std::int32_t x) override { SendPosition(PageOperation::SetScrollLeft, x); }
   void SendScrollTop(std::int32_t y) override { SendPosition(PageOperation::SetScrollTop, y); }
+  void SendScrollTopToHeight() override { SendPosition(PageOperation::SetScrollTopToHeight, 0); }
   std::int32_t TakePosition() override;
   void SendDraw(gfx::Bitmap& target) override;
   dom::HRESULT TakeDraw() override;

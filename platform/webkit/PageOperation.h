@@ -5,32 +5,33 @@ namespace webkit {
 
 // Each entry is the value's name and the script's name for it. The build compares the script's
 // names with the `case` labels of js/Operations.js and stops on a name found in only one.
-#define PELVORIK_PAGE_OPERATIONS(X) \
-  X(Content, "content")             \
-  X(Url, "url")                     \
-  X(ImageBox, "imageBox")           \
-  X(ImageState, "imageState")       \
-  X(Body, "body")                   \
-  X(FormsLength, "formsLength")     \
-  X(FormsItem, "formsItem")         \
-  X(Id, "id")                       \
-  X(TagName, "tagName")             \
-  X(ParentElement, "parentElement") \
-  X(ClientWidth, "clientWidth")     \
-  X(ClientHeight, "clientHeight")   \
-  X(ScrollWidth, "scrollWidth")     \
-  X(ScrollHeight, "scrollHeight")   \
-  X(ScrollLeft, "scrollLeft")       \
-  X(ScrollTop, "scrollTop")         \
-  X(SetScrollLeft, "setScrollLeft") \
-  X(SetScrollTop, "setScrollTop")   \
-  X(FormName, "formName")           \
-  X(FormLength, "formLength")       \
-  X(FormItemAt, "formItemAt")       \
-  X(FormItemNamed, "formItemNamed") \
-  X(FormSubmit, "formSubmit")       \
-  X(FieldName, "fieldName")         \
-  X(FieldValue, "fieldValue")       \
+#define PELVORIK_PAGE_OPERATIONS(X)               \
+  X(Content, "content")                           \
+  X(Url, "url")                                   \
+  X(ImageBox, "imageBox")                         \
+  X(ImageState, "imageState")                     \
+  X(Body, "body")                                 \
+  X(FormsLength, "formsLength")                   \
+  X(FormsItem, "formsItem")                       \
+  X(Id, "id")                                     \
+  X(TagName, "tagName")                           \
+  X(ParentElement, "parentElement")               \
+  X(ClientWidth, "clientWidth")                   \
+  X(ClientHeight, "clientHeight")                 \
+  X(ScrollWidth, "scrollWidth")                   \
+  X(ScrollHeight, "scrollHeight")                 \
+  X(ScrollLeft, "scrollLeft")                     \
+  X(ScrollTop, "scrollTop")                       \
+  X(SetScrollLeft, "setScrollLeft")               \
+  X(SetScrollTop, "setScrollTop")                 \
+  X(SetScrollTopToHeight, "setScrollTopToHeight") \
+  X(FormName, "formName")                         \
+  X(FormLength, "formLength")                     \
+  X(FormItemAt, "formItemAt")                     \
+  X(FormItemNamed, "formItemNamed")               \
+  X(FormSubmit, "formSubmit")                     \
+  X(FieldName, "fieldName")                       \
+  X(FieldValue, "fieldValue")                     \
   X(SetFieldValue, "setFieldValue")
 
 enum class PageOperation {

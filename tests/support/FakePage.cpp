@@ -126,6 +126,8 @@ void FakeElement::SendScrollTop(std::int32_t y) {
   sentPositions_.push_back(scrollTop());
 }
 
+void FakeElement::SendScrollTopToHeight() { SendScrollTop(scrollHeight()); }
+
 std::int32_t FakeElement::TakePosition() {
   const int position = sentPositions_.at(0);
   sentPositions_.pop_front();

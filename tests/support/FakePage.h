@@ -142,6 +142,7 @@ class FakeElement : public dom::Element,
 
   void SendScrollLeft(std::int32_t x) override;
   void SendScrollTop(std::int32_t y) override;
+  void SendScrollTopToHeight() override;
   std::int32_t TakePosition() override;
   void SendDraw(gfx::Bitmap& target) override;
   dom::HRESULT TakeDraw() override;

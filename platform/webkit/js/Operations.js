@@ -121,6 +121,11 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
       case 'scrollTop': return Math.round(measure('scrollTop'));
       case 'setScrollLeft': scrollTo(n, measure('scrollTop')); return Math.round(measure('scrollLeft'));
       case 'setScrollTop': scrollTo(measure('scrollLeft'), n); return Math.round(measure('scrollTop'));
+      case 'setScrollTopToHeight': {
+        const height = measure('scrollHeight');
+        scrollTo(measure('scrollLeft'), height);
+        return Math.round(measure('scrollTop'));
+      }
       case 'formName': return get(HTMLFormElement.prototype, 'name', node());
       case 'formLength': return get(HTMLFormElement.prototype, 'length', node());
       case 'formItemAt': return ref(HTMLFormControlsCollection.prototype.item.call(elements(), n));
