@@ -89,9 +89,12 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
 
 }  // namespace
 
+BrowserCore::~BrowserCore() { StopWatchingResource(); }
+
 Navigation BrowserCore::BeginNavigation() {
   ++serial_;
   requestSeen_ = false;
+  StopWatchingResource();
   return std::exchange(navigation_, Navigation::Requested);
 }
 
@@ -192,6 +195,7 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
       held_ = Held::Loading;
       stopped_ = {};
+      StopWatchingResource();
       ForgetDocument();
       // An address the engine will not fetch (a port it keeps for other services) brings an
       // empty page in its place, with no failure reported: that is no page of the site.
@@ -315,9 +319,37 @@ void BrowserCore::EndUnresponsivePage() {
   if (!stopped_) OnTerminated(WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
 }
 
+void BrowserCore::OnResourceLoadStarted(WebKitWebResource* resource) {
+  if (!Pending() || requested_.empty() || Text(webkit_web_resource_get_uri(resource)) != requested_)
+    return;
+  StopWatchingResource();
+  watched_ = own::GObjectPtr<WebKitWebResource>(WEBKIT_WEB_RESOURCE(g_object_ref(resource)));
+  g_signal_connect(resource, "failed", G_CALLBACK(OnNavigationResourceFailed), this);
+}
+
+void BrowserCore::OnNavigationResourceFailed(WebKitWebResource*, GError* error, gpointer data) {
+  auto* core = static_cast<BrowserCore*>(data);
+  if (core->Pending() &&
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    core->cancelledByEngine_ = true;
+}
+
+void BrowserCore::StopWatchingResource() {
+  if (watched_) g_signal_handlers_disconnect_by_data(watched_.get(), this);
+  watched_ = {};
+  cancelledByEngine_ = false;
+}
+
 void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
   if (ending_ && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
     stopped_ = ending_;
+  } else if (reason == WEBKIT_WEB_PROCESS_CRASHED && cancelledByEngine_ && Pending()) {
+    // The engine tells nothing more: where the site sent it never reaches this process.
+    stopped_ = {ui::NewFault(), ++serial_,
+                l10n::Format(_("The page %s did not load: the browser ended its load and its "
+                               "renderer, as it does when a site sends it on to a file on this "
+                               "computer."),
+                             {Shown(requested_)})};
   } else {
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? _("it ran out of memory")
                       : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API

@@ -48,6 +48,9 @@ enum class Held {
 struct BrowserCore {
   BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
       : view(view), bridge(view, limit) {}
+  ~BrowserCore();
+  BrowserCore(const BrowserCore&) = delete;
+  BrowserCore& operator=(const BrowserCore&) = delete;
 
   // The control's one reference to its view.
   const own::GObjectPtr<WebKitWebView> view;
@@ -91,6 +94,9 @@ struct BrowserCore {
   // No login window: the request is cancelled, and the load fails with the cause.
   bool OnAuthenticate(WebKitAuthenticationRequest* request);
   void OnTerminated(WebKitWebProcessTerminationReason reason);
+  // The engine begins to load a resource. That of the program's own navigation is watched: how
+  // its load ended can be all there is to tell why the renderer stopped.
+  void OnResourceLoadStarted(WebKitWebResource* resource);
   void OnStateMessage(const std::string& message);
 
   // A page call ran out of its limit: the page's process is ended, since a script that ignores
@@ -113,6 +119,8 @@ struct BrowserCore {
   bool CauseKnown() const;
   void Record(const std::string& message);
   void ForgetDocument();
+  static void OnNavigationResourceFailed(WebKitWebResource*, GError* error, gpointer core);
+  void StopWatchingResource();
 
   Navigation navigation_ = Navigation::None;
   Held held_ = Held::None;
@@ -128,6 +136,10 @@ struct BrowserCore {
   Failure ending_;            // the program is ending the renderer: why, until the engine says so
   std::string requested_;     // the address of the program's latest navigation
   bool requestSeen_ = false;  // the engine asked about that navigation already
+  own::GObjectPtr<WebKitWebResource> watched_;  // the resource of the program's navigation
+  // The engine cancelled that resource's load itself, before any document came: it does so
+  // when the site sends it on to a file of this computer, and then ends the renderer.
+  bool cancelledByEngine_ = false;
 };
 
 }  // namespace webkit

@@ -105,6 +105,11 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return static_cast<BrowserCore*>(data)->OnDecidePolicy(decision, type);
 }
 
+void OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
+                           gpointer data) {
+  static_cast<BrowserCore*>(data)->OnResourceLoadStarted(resource);
+}
+
 gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
   return static_cast<BrowserCore*>(data)->OnAuthenticate(request);
 }
@@ -162,6 +167,8 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
                    core_.get());
   g_signal_connect(core_->view.get(), "create", G_CALLBACK(OnCreate), core_.get());
   g_signal_connect(core_->view.get(), "authenticate", G_CALLBACK(OnAuthenticate), core_.get());
+  g_signal_connect(core_->view.get(), "resource-load-started", G_CALLBACK(OnResourceLoadStarted),
+                   core_.get());
   g_signal_connect(core_->view.get(), "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors),
                    core_.get());
   g_signal_connect(webkit_web_view_get_user_content_manager(core_->view.get()),

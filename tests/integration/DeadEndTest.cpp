@@ -209,21 +209,25 @@ const Row kRows[] = {
      },
      "",
      1000},
-    // The engine ends its page process as the redirect arrives, before the program can learn
-    // where it went; the user hears of that end, and the retry starts a new process.
+    // Where the site sent the browser never reaches the program: the engine ends its page
+    // process as the redirect arrives. What is known is said, and the retry starts a new one.
     {"RedirectToAFileOnLoad",
      {"--lookup-fault", "redirect", "--faults-once"},
      Where::kLookup,
-     [](const std::string&) {
-       return std::string("The page's renderer stopped: it crashed or was killed.");
+     [](const std::string& host) {
+       return "The page " + LookupUrl(host) +
+              " did not load: the browser ended its load and its renderer, as it does when a "
+              "site sends it on to a file on this computer.";
      },
      "",
      1000},
     {"RedirectToAFileInTheAnswer",
      {"--answer-fault", "redirect"},
      Where::kAnswer,
-     [](const std::string&) {
-       return std::string("The page's renderer stopped: it crashed or was killed.");
+     [](const std::string& host) {
+       return "The page " + AnswerUrl(host) +
+              " did not load: the browser ended its load and its renderer, as it does when a "
+              "site sends it on to a file on this computer.";
      },
      "",
      1000},

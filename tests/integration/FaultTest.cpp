@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "dom/Strings.h"
 #include "own/GLib.h"
 #include "ui/Dispatch.h"
+#include "webkit/PageProcess.h"
 
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
@@ -202,19 +204,26 @@ INSTANTIATE_TEST_SUITE_P(Lookups, Faults, ::testing::ValuesIn(kFaults), FaultNam
 
 WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
 
-// Ends the page's renderer from the main loop as soon as `now` holds.
-void TerminateWhen(TMainForm& form, std::function<bool()> now, Clock::time_point& at) {
+// Ends the page's renderer from the main loop as soon as `now` holds: by the engine's call, or
+// killed from outside as in a crash.
+void TerminateWhen(TMainForm& form, std::function<bool()> now, Clock::time_point& at,
+                   bool kill = false) {
   Glib::signal_timeout().connect(
-      [&form, now = std::move(now), &at] {
+      [&form, now = std::move(now), &at, kill] {
         if (!now()) return true;
         at = Clock::now();
-        webkit_web_view_terminate_web_process(ViewOf(form));
+        if (!kill) {
+          webkit_web_view_terminate_web_process(ViewOf(form));
+        } else {
+          for (const long pid : webkit::PageProcessIds()) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
         return false;
       },
       1);
 }
 
 const char* const kStopped = "The page's renderer stopped: it was ended on request.";
+const char* const kKilled = "The page's renderer stopped: it crashed or was killed.";
 
 // The page's renderer ends (as in a crash) in three states. Each time the user reads one
 // message at once, and the retry brings the captcha back in a new renderer.
@@ -222,6 +231,7 @@ struct Stop {
   const char* name;
   std::vector<std::string> options;
   void (*act)(TMainForm& form, Clock::time_point& at);
+  const char* message = kStopped;
 };
 
 const Stop kStops[] = {
@@ -256,6 +266,17 @@ const Stop kStops[] = {
        Click(form.Verifica);
        EXPECT_FALSE(form.Timer1.Enabled());
      }},
+    // A crash while the answer is awaited is told as a crash, not as the load's own end.
+    {"KilledWhileSubmissionWaits",
+     {"--answer-fault", "stall"},
+     [](TMainForm& form, Clock::time_point& at) {
+       form.kaptcha.set_text(kCode);
+       TerminateWhen(
+           form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at,
+           true);
+       Click(form.Verifica);
+     },
+     kKilled},
     {"CaptureRunning",
      {},
      [](TMainForm& form, Clock::time_point& at) {
@@ -285,7 +306,7 @@ TEST_P(RendererStops, InEachStateOneMessageAndTheRetryBringsTheCaptchaBack) {
     // wait on, so the time given to it is what this checks.
     WaitFor([] { return false; }, 300);
     ASSERT_EQ(reports.shown.size(), 1u);
-    EXPECT_EQ(reports.shown[0].text, kStopped);
+    EXPECT_EQ(reports.shown[0].text, c.message);
     ExpectTheCaptchaComesBack(form);
     EXPECT_TRUE(dom::As<dom::Document>(form.WebBrowser1.Document()));
   });
