@@ -122,6 +122,19 @@ class ImmediatePipeline : public dom::ScrollPipeline {
     positions_.push_back(element_.scrollTop());
   }
   void SendScrollTopToHeight() override { SendScrollTop(element_.scrollHeight()); }
+  void SendScrollLeftToWidth() override { SendScrollLeft(element_.scrollWidth()); }
+  void SendRead(Size size) override {
+    switch (size) {
+      case Size::ClientWidth:
+        return positions_.push_back(element_.clientWidth());
+      case Size::ClientHeight:
+        return positions_.push_back(element_.clientHeight());
+      case Size::ScrollWidth:
+        return positions_.push_back(element_.scrollWidth());
+      case Size::ScrollHeight:
+        return positions_.push_back(element_.scrollHeight());
+    }
+  }
   std::int32_t TakePosition() override { return Take(positions_); }
   void SendDraw(gfx::Bitmap& target) override {
     Draw draw{gfx::Bitmap(target.Width(), target.Height()), &target, dom::S_OK};
@@ -187,10 +200,9 @@ class Passes {
   Passes(const Area& area, bool whole, std::int32_t cw, std::int32_t ch)
       : area_(area), whole_(whole), cw_(cw), ch_(ch) {}
 
-  // The first column write asks for this position.
-  std::int32_t FirstColumn(std::int32_t scrollWidth) const {
-    return whole_ ? scrollWidth : area_.right - std::max(cw_, 0);
-  }
+  // Where the first column write asks for (over a part; over the whole area it asks for the
+  // scroll width, read as it is written).
+  std::int32_t FirstColumn() const { return area_.right - std::max(cw_, 0); }
 
   // Takes the position that the next write left; the tile to render there, if any.
   std::optional<TileArea> Take(Pass& pass, std::int32_t position) const {
@@ -270,10 +282,8 @@ class Passes {
 // follows once its position is known. A position read back otherwise ends the foresight: the
 // writes and renders sent after it were asked on a wrong premise and are dropped, and the
 // tiling goes on from the position taken.
-void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& render0,
-          gfx::Bitmap& page, const Area& area, bool whole) {
-  const std::int32_t cw = element.clientWidth();
-  const std::int32_t ch = element.clientHeight();
+void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page, const Area& area,
+          bool whole, std::int32_t cw, std::int32_t ch) {
   render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
   const Passes passes(area, whole, cw, ch);
   // A write on its way: what it should leave and whether its render went with it.
@@ -288,6 +298,8 @@ void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& re
   const auto send = [&](const Pass& from) {
     if (from.next == Pass::Next::FirstRow && passes.Whole()) {
       pipeline.SendScrollTopToHeight();
+    } else if (from.next == Pass::Next::Column && from.r == -1 && passes.Whole()) {
+      pipeline.SendScrollLeftToWidth();
     } else if (from.next == Pass::Next::Column) {
       pipeline.SendScrollLeft(from.ask);
     } else {
@@ -313,7 +325,7 @@ void Tile(dom::Element2& element, dom::ScrollPipeline& pipeline, gfx::Bitmap& re
       ahead = after;
     }
   };
-  taken.ask = passes.FirstColumn(element.scrollWidth());
+  taken.ask = passes.FirstColumn();
   ahead = taken;
   sendAhead();
   while (!sent.empty()) {
@@ -404,18 +416,25 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<
   // Locals, so that they are freed also when an exception leaves the tiling. Work bitmap 0
   // gets its size once the viewport's is known: only its corner of the viewport's size at
   // (2, 2) is ever drawn and read. Work bitmap 1 holds the part of the page that the
-  // snapshot's part shows: all of a page within the bounds.
-  const std::int32_t width = element->scrollWidth();
-  const TPoint pageSize{width, element->scrollHeight()};
-  const Area part = Covered(pageSize, OnPage(shot, Size, pageSize));
-  const bool whole = part == Whole(pageSize);
-  gfx::Bitmap render0;
-  gfx::Bitmap page = Blank(part);
-  render->SetDocumentPrinter(u"Bitmap", render0);
+  // snapshot's part shows: all of a page within the bounds. The sizes are read in one trip.
   std::shared_ptr<dom::ScrollPipeline> pipeline;
   if (dom::Failed(dom::QueryInterface(element, pipeline)))
     pipeline = std::make_shared<ImmediatePipeline>(*element, *render);
-  if (whole || !part.Empty()) Tile(*element, *pipeline, render0, page, part, whole);
+  using Read = dom::ScrollPipeline::Size;
+  gfx::Bitmap render0;
+  pipeline->SendRead(Read::ScrollWidth);
+  pipeline->SendRead(Read::ScrollHeight);
+  render->SetDocumentPrinter(u"Bitmap", render0);
+  pipeline->SendRead(Read::ClientWidth);
+  pipeline->SendRead(Read::ClientHeight);
+  const std::int32_t width = pipeline->TakePosition();
+  const TPoint pageSize{width, pipeline->TakePosition()};
+  const std::int32_t cw = pipeline->TakePosition();
+  const std::int32_t ch = pipeline->TakePosition();
+  const Area part = Covered(pageSize, OnPage(shot, Size, pageSize));
+  const bool whole = part == Whole(pageSize);
+  gfx::Bitmap page = Blank(part);
+  if (whole || !part.Empty()) Tile(*pipeline, render0, page, part, whole, cw, ch);
   // At the factor 1.0 that the callers use, the copy would be pixel for pixel: the page's
   // bitmap is the snapshot.
   if (Whole(pageSize) == Whole(Size) && part == shot) return page;

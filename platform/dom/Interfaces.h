@@ -165,10 +165,10 @@ class ElementRender : public virtual Object {
   virtual HRESULT DrawToDC(gfx::Bitmap& target) = 0;
 };
 
-// Scroll writes and renders sent to the page ahead of their answers, so that the page need not
-// wait for the program between them. The page carries them out in the order sent: a render
-// shows the position that the writes sent before it left. Answers are taken oldest first, writes
-// and renders each in their own order.
+// Scroll writes, size reads and renders sent to the page ahead of their answers, so that the
+// page need not wait for the program between them. The page carries them out in the order sent:
+// a render shows the position that the writes sent before it left. Answers are taken oldest
+// first, writes and reads in one order, renders in their own.
 class ScrollPipeline : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::ScrollPipeline;
@@ -177,9 +177,15 @@ class ScrollPipeline : public virtual Object {
   virtual void SendScrollLeft(std::int32_t x) = 0;
   virtual void SendScrollTop(std::int32_t y) = 0;
   // A read of scrollHeight and the write of scrollTop to it, in one: the page reads and writes
-  // as for the two, without waiting for this side in between.
+  // as for the two, without waiting for this side in between. The same of scrollWidth and
+  // scrollLeft.
   virtual void SendScrollTopToHeight() = 0;
-  // The position that the oldest unanswered write left in its direction.
+  virtual void SendScrollLeftToWidth() = 0;
+  // A read of one of the element's sizes.
+  enum class Size { ClientWidth, ClientHeight, ScrollWidth, ScrollHeight };
+  virtual void SendRead(Size size) = 0;
+  // The answer of the oldest unanswered write or read: the position a write left in its
+  // direction, or the size read.
   virtual std::int32_t TakePosition() = 0;
   // A render of the viewport into `target` at offset (2, 2), as DrawToDC; `target` must stay
   // alive until its answer is taken.

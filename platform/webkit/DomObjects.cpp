@@ -177,6 +177,19 @@ void WkElement::SendPosition(PageOperation op, std::int32_t n) {
   sentWrites_.push_back(core_->Send({op, {}, ref_.id, {}, n}, doc_));
 }
 
+void WkElement::SendRead(Size size) {
+  switch (size) {
+    case Size::ClientWidth:
+      return SendPosition(PageOperation::ClientWidth, 0);
+    case Size::ClientHeight:
+      return SendPosition(PageOperation::ClientHeight, 0);
+    case Size::ScrollWidth:
+      return SendPosition(PageOperation::ScrollWidth, 0);
+    case Size::ScrollHeight:
+      return SendPosition(PageOperation::ScrollHeight, 0);
+  }
+}
+
 std::int32_t WkElement::TakePosition() {
   if (sentWrites_.empty()) throw dom::Error(dom::E_FAIL, _("No scroll position was asked for."));
   const PendingCall call = std::move(sentWrites_.front());

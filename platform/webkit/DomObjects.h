@@ -100,6 +100,8 @@ class WkElement : public dom::Element,
   void SendScrollLeft(std::int32_t x) override { SendPosition(PageOperation::SetScrollLeft, x); }
   void SendScrollTop(std::int32_t y) override { SendPosition(PageOperation::SetScrollTop, y); }
   void SendScrollTopToHeight() override { SendPosition(PageOperation::SetScrollTopToHeight, 0); }
+  void SendScrollLeftToWidth() override { SendPosition(PageOperation::SetScrollLeftToWidth, 0); }
+  void SendRead(Size size) override;
   std::int32_t TakePosition() override;
   void SendDraw(gfx::Bitmap& target) override;
   dom::HRESULT TakeDraw() override;

@@ -25,6 +25,7 @@ namespace webkit {
   X(SetScrollLeft, "setScrollLeft")               \
   X(SetScrollTop, "setScrollTop")                 \
   X(SetScrollTopToHeight, "setScrollTopToHeight") \
+  X(SetScrollLeftToWidth, "setScrollLeftToWidth") \
   X(FormName, "formName")                         \
   X(FormLength, "formLength")                     \
   X(FormItemAt, "formItemAt")                     \

@@ -128,6 +128,21 @@ void FakeElement::SendScrollTop(std::int32_t y) {
 
 void FakeElement::SendScrollTopToHeight() { SendScrollTop(scrollHeight()); }
 
+void FakeElement::SendScrollLeftToWidth() { SendScrollLeft(scrollWidth()); }
+
+void FakeElement::SendRead(Size size) {
+  switch (size) {
+    case Size::ClientWidth:
+      return sentPositions_.push_back(clientWidth());
+    case Size::ClientHeight:
+      return sentPositions_.push_back(clientHeight());
+    case Size::ScrollWidth:
+      return sentPositions_.push_back(scrollWidth());
+    case Size::ScrollHeight:
+      return sentPositions_.push_back(scrollHeight());
+  }
+}
+
 std::int32_t FakeElement::TakePosition() {
   const int position = sentPositions_.at(0);
   sentPositions_.pop_front();

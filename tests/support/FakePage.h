@@ -143,6 +143,8 @@ class FakeElement : public dom::Element,
   void SendScrollLeft(std::int32_t x) override;
   void SendScrollTop(std::int32_t y) override;
   void SendScrollTopToHeight() override;
+  void SendScrollLeftToWidth() override;
+  void SendRead(Size size) override;
   std::int32_t TakePosition() override;
   void SendDraw(gfx::Bitmap& target) override;
   dom::HRESULT TakeDraw() override;

@@ -121,6 +121,11 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
       case 'scrollTop': return Math.round(measure('scrollTop'));
       case 'setScrollLeft': scrollTo(n, measure('scrollTop')); return Math.round(measure('scrollLeft'));
       case 'setScrollTop': scrollTo(measure('scrollLeft'), n); return Math.round(measure('scrollTop'));
+      case 'setScrollLeftToWidth': {
+        const width = measure('scrollWidth');
+        scrollTo(width, measure('scrollTop'));
+        return Math.round(measure('scrollLeft'));
+      }
       case 'setScrollTopToHeight': {
         const height = measure('scrollHeight');
         scrollTo(measure('scrollLeft'), height);
