@@ -23,6 +23,12 @@ std::string Shown(const std::string& uri) {
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The one wording of a load that brought no page; the cause is a clause in the program's words.
+std::string DidNotLoad(const std::string& uri, const std::string& cause) {
+  // TRANSLATORS: the page's address, then why, in the program's words.
+  return l10n::Format(_("The page %s did not load: %s."), {Shown(uri), cause});
+}
+
 // The pages the program opens are on the web.
 bool Loadable(const std::string& uri) {
   // Lower case and interned, never to be freed.
@@ -128,8 +134,7 @@ bool BrowserCore::CauseKnown() const {
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
   if (CauseKnown()) return;
-  // TRANSLATORS: the page's address, then why, in the program's words.
-  Record(l10n::Format(_("The page %s did not load: %s."), {Shown(uri), cause}));
+  Record(DidNotLoad(uri, cause));
 }
 
 void BrowserCore::FailInEngineWords(const std::string& uri, const std::string& words) {
@@ -139,8 +144,8 @@ void BrowserCore::FailInEngineWords(const std::string& uri, const std::string& w
   Record(l10n::Format(_("The page %s did not load: %s"), {Shown(uri), words}));
 }
 
-void BrowserCore::FailNow(const std::string& message) {
-  Record(message);
+void BrowserCore::FailNow(const std::string& uri, const std::string& cause) {
+  Record(DidNotLoad(uri, cause));
   if (navigation_ != Navigation::Requested) navigation_ = Navigation::Failed;
 }
 
@@ -346,10 +351,9 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
   } else if (reason == WEBKIT_WEB_PROCESS_CRASHED && cancelledByEngine_ && Pending()) {
     // The engine tells nothing more: where the site sent it never reaches this process.
     stopped_ = {ui::NewFault(), ++serial_,
-                l10n::Format(_("The page %s did not load: the browser ended its load and its "
-                               "renderer, as it does when a site sends it on to a file on this "
-                               "computer."),
-                             {Shown(requested_)})};
+                DidNotLoad(requested_, _("the browser ended its load and its renderer, as it "
+                                         "does when a site sends it on to a file on this "
+                                         "computer"))};
   } else {
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? _("it ran out of memory")
                       : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API

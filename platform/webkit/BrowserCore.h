@@ -71,8 +71,8 @@ struct BrowserCore {
   void Fail(const std::string& uri, const std::string& cause);
   // The same with the engine's own words for the cause, which are given last and as they are.
   void FailInEngineWords(const std::string& uri, const std::string& words);
-  // The same with the whole message given, for a failure that also ends the load at once.
-  void FailNow(const std::string& message);
+  // The same for a failure that also ends the load at once, whatever was recorded before.
+  void FailNow(const std::string& uri, const std::string& cause);
 
   int ReadyState() const;
   // The current document's token and kind (html or other); the token is empty when there is

@@ -140,8 +140,8 @@ gboolean OnTlsErrors(WebKitWebView*, const char* failingUri, GTlsCertificate*,
                      GTlsCertificateFlags errors, gpointer data) {
   auto* core = static_cast<BrowserCore*>(data);
   // A failure of the navigation like any other: the wait for it ends with this message.
-  core->FailNow(l10n::Format(_("The page %s did not load: its certificate was refused (%s)."),
-                             {failingUri ? failingUri : "", CertificateProblem(errors)}));
+  core->FailNow(failingUri ? failingUri : "",
+                l10n::Format(_("its certificate was refused (%s)"), {CertificateProblem(errors)}));
   return TRUE;
 }
 
