@@ -49,16 +49,20 @@ std::shared_ptr<dom::Document> TMainForm::CurrentHtmlDocument() {
   return document;
 }
 
-void TMainForm::bCropKaptchaClick() {
-  StepScope step(running_.captcha);
-  if (!step.Entered()) return;
+void TMainForm::OrWayBack(const std::function<void()>& step) {
   try {
-    CaptchaStep();
+    step();
   } catch (...) {
     // Whatever failed, the retry loads the lookup page anew.
     NewButton.set_sensitive(true);
     throw;
   }
+}
+
+void TMainForm::bCropKaptchaClick() {
+  StepScope step(running_.captcha);
+  if (!step.Entered()) return;
+  OrWayBack([this] { CaptchaStep(); });
 }
 
 void TMainForm::CaptchaStep() {
@@ -86,7 +90,7 @@ void TMainForm::VerificaClick() {
   if (!step.Entered()) return;
   Verifica.set_sensitive(false);
   CIF.set_sensitive(false);
-  try {
+  OrWayBack([this] {
     const std::string cif = CIF.get_text();
     const std::string code = kaptcha.get_text();
     outcome_ = {true, cif};
@@ -97,11 +101,7 @@ void TMainForm::VerificaClick() {
     SubmitForm(1);
     // A submission that brings no new document fails here, and no result follows.
     WaitForBrowser(dom::IsComplete, settings_.submitTimeout, Awaited::kAnswerPage, since);
-  } catch (...) {
-    // The way back: the retry step reloads the lookup page.
-    NewButton.set_sensitive(true);
-    throw;
-  }
+  });
   Timer1.SetInterval(static_cast<int>(settings_.resultSettle.count()));
   Timer1.SetEnabled(true);
 }
@@ -109,16 +109,13 @@ void TMainForm::VerificaClick() {
 void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
-  try {
+  OrWayBack([this] {
     const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
     ShowResultBox();
     CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
                ResultRegion.H);
     Image2.Repaint();
-  } catch (...) {
-    NewButton.set_sensitive(true);
-    throw;
-  }
+  });
   NewButton.set_sensitive(true);
 }
 
@@ -131,7 +128,7 @@ void TMainForm::NewButtonClick() {
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
   ForgetAnswer();
-  try {
+  OrWayBack([this] {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
     Image2.hide();
@@ -144,10 +141,7 @@ void TMainForm::NewButtonClick() {
     CIF.set_text(FInitialCIF);
     WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
     bCropKaptchaClick();
-  } catch (...) {
-    NewButton.set_sensitive(true);
-    throw;
-  }
+  });
   CIF.set_sensitive(true);
   // The captcha step ran while the code could not be typed; without one it is typed first.
   if (CIF.get_text().empty()) CIF.grab_focus();
@@ -163,7 +157,7 @@ void TMainForm::Timer1Timer() {
 // document (an XML one, say) shows no text to read.
 void TMainForm::TellAnswer() {
   const dom::ObjectPtr page = WebBrowser1.Document();
-  if (!page) throw std::runtime_error("The browser holds no page.");
+  if (!page) throw std::runtime_error(_("The browser holds no page."));
   Answer answer;
   std::shared_ptr<dom::Document> document;
   if (!dom::Failed(dom::QueryInterface(page, document))) answer = ReadAnswer(*document);

@@ -161,6 +161,9 @@ class TMainForm : public Gtk::Window {
  private:
   // The captcha step's work; bCropKaptchaClick adds the way back when it fails.
   void CaptchaStep();
+  // Runs a step's work; should it fail, the retry is enabled before the failure goes on, so
+  // that every failed step leaves a way back.
+  void OrWayBack(const std::function<void()>& step);
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();

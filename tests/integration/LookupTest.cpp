@@ -66,22 +66,13 @@ gfx::Bitmap ServedCaptcha(const Settings& settings) {
   return testing_support::ServedCaptcha(settings.CaptchaImageUrl());
 }
 
-const char* const kHelp =
-    "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r\r"
-    "2. Daca dupa \"incearca cod fiscal\" butonul verifica nu e activ,\r"
-    "inseamna ca nu s-a putut incarca prima pagina web\r\r"
-    "3. Patratele verzi stau aprinse cat timp pagina se incarca, dupa\r"
-    "care se sting.\r\r"
-    "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus\r"
-    "sau nu mai sunteti pe prima pagina.";
-
 void ExpectHelpChangesNothing(TMainForm& form, Messages& messages) {
   const FormState before = StateOf(form);
   const std::size_t shown = messages.shown.size();
   Click(form.Help);
   ASSERT_EQ(messages.shown.size(), shown + 1);
   const ui::MessageRecord& help = messages.shown.back();
-  EXPECT_EQ(help.text, kHelp);
+  EXPECT_EQ(help.text, kHelpText);
   EXPECT_EQ(help.text.size(), 373u);
   EXPECT_EQ(help.caption, "Tarvendo");
   EXPECT_EQ(help.icon, ui::Icon::None);

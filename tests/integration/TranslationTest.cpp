@@ -14,7 +14,6 @@
 #include "LoopbackListener.h"
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
-#include "l10n/Translate.h"
 
 using namespace lookup_testing;
 using testing_support::ChildProcess;
@@ -52,15 +51,6 @@ struct Site {
   Settings settings;
 };
 
-const char* const kHelp =
-    "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r\r"
-    "2. Daca dupa \"incearca cod fiscal\" butonul verifica nu e activ,\r"
-    "inseamna ca nu s-a putut incarca prima pagina web\r\r"
-    "3. Patratele verzi stau aprinse cat timp pagina se incarca, dupa\r"
-    "care se sting.\r\r"
-    "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus\r"
-    "sau nu mai sunteti pe prima pagina.";
-
 TEST(Translation, TheWindowsOwnTextsStayAsLaidOutInRomanian) {
   const InLocale romanian("ro_RO.UTF-8");
   ASSERT_TRUE(romanian.Usable()) << "scripts/setup generates the ro_RO.UTF-8 locale";
@@ -76,7 +66,7 @@ TEST(Translation, TheWindowsOwnTextsStayAsLaidOutInRomanian) {
     EXPECT_EQ(form.CIF.get_placeholder_text(), "Cod fiscal");
   });
   ASSERT_GE(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, kHelp);
+  EXPECT_EQ(messages.shown[0].text, kHelpText);
   EXPECT_EQ(messages.shown.back().text, "Image was not found");
   EXPECT_EQ(messages.shown.back().caption, "Tarvendo");
 }

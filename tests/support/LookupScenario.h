@@ -36,6 +36,16 @@ class Messages {
   std::vector<ui::MessageRecord> shown;
 };
 
+// The help text the Help button shows, as the window's users read it.
+inline constexpr const char* kHelpText =
+    "1. Daca nu se executa automat inseamna ca trebuie introdusa captcha.\r\r"
+    "2. Daca dupa \"incearca cod fiscal\" butonul verifica nu e activ,\r"
+    "inseamna ca nu s-a putut incarca prima pagina web\r\r"
+    "3. Patratele verzi stau aprinse cat timp pagina se incarca, dupa\r"
+    "care se sting.\r\r"
+    "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus\r"
+    "sau nu mai sunteti pe prima pagina.";
+
 // The stand-in site started with `options`, after a fixed captcha code (kStandinCode).
 inline const std::string kStandinCode = "AB12C";
 class StandinProcess {
