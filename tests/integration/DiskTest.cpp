@@ -1,7 +1,7 @@
 // What a whole lookup leaves on disk: the program run with its home and every folder of the
 // user's (configuration, cache, data, state, runtime) pointed at empty temporary folders, with
 // and without a runtime folder, against the stand-in; after it is closed or ended by SIGTERM
-// only dconf's notice file, the one the README names, may be there.
+// only dconf's notice file, the one the user's guide names, may be there.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>

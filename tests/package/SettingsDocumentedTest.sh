@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every setting the program reads is documented in all three places a user looks: --help, the
-# manual page and the README's settings table. Usage: SettingsDocumentedTest.sh SOURCE_DIR PROGRAM
+# manual page and the user's guide's settings table. Usage: SettingsDocumentedTest.sh SOURCE_DIR PROGRAM
 set -euo pipefail
 source=$1
 program=$2
@@ -11,7 +11,7 @@ failed=0
 for name in $names; do
   grep -qw -- "$name" <<<"$help" || { echo "FAIL --help lacks $name"; failed=1; }
   grep -qx -- ".B $name" "$source/data/pelvorik.1.in" || { echo "FAIL the manual page lacks $name"; failed=1; }
-  grep -qF -- "| \`$name\` |" "$source/README.md" || { echo "FAIL the README's table lacks $name"; failed=1; }
+  grep -qF -- "| \`$name\` |" "$source/docs/user-guide.md" || { echo "FAIL the user's guide's table lacks $name"; failed=1; }
   echo "checked $name"
 done
 exit $failed

@@ -34,9 +34,13 @@ if(NOT PELVORIK_SANITIZE)
   set_tests_properties(Screenshots.BothWindowsCaptured PROPERTIES LABELS display)
 endif()
 
-add_test(NAME Docs.EverySettingInHelpManualAndReadme
+add_test(NAME Docs.EverySettingInHelpManualAndGuide
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik>)
+
+# The README and the guides in docs/ link to each other's sections; none leads nowhere.
+add_test(NAME Docs.EveryLinkLeadsSomewhere
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/DocsLinksTest.py ${CMAKE_SOURCE_DIR})
 
 # Started from the menu there is no code: the manual says where it goes and what follows.
 add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
