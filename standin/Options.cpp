@@ -45,6 +45,9 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (text == "cut") return Fault::Cut;
   if (text == "auth") return Fault::Auth;
   if (text == "redirect") return Fault::Redirect;
+  if (text == "error") return Fault::Error;
+  if (text == "unavailable") return Fault::Unavailable;
+  if (text == "empty") return Fault::Empty;
   return std::nullopt;
 }
 
@@ -72,9 +75,10 @@ gboolean OnNumber(const gchar* name, const gchar* text, gpointer data, GError** 
   const auto number = ParseNumber(text, option == "--port" ? 65535 : 600000);
   if (!number) return Refuse(error, std::string(name) + ": not a valid number: " + text);
   Options& options = Parsed(data).options;
-  (option == "--port"       ? options.port
-   : option == "--delay-ms" ? options.delayMs
-                            : options.captchaDelayMs) = *number;
+  (option == "--port"             ? options.port
+   : option == "--delay-ms"       ? options.delayMs
+   : option == "--moves-after-ms" ? options.movesAfterMs
+                                  : options.captchaDelayMs) = *number;
   return TRUE;
 }
 
@@ -103,8 +107,9 @@ gboolean OnLayout(const gchar*, const gchar* text, gpointer data, GError** error
 gboolean OnFault(const gchar* name, const gchar* text, gpointer data, GError** error) {
   const auto fault = ParseFault(text);
   if (!fault)
-    return Refuse(
-        error, std::string(name) + " needs no-content, attachment, stall, cut, auth or redirect");
+    return Refuse(error, std::string(name) +
+                             " needs no-content, attachment, stall, cut, auth, redirect, error, "
+                             "unavailable or empty");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
   return TRUE;
@@ -141,6 +146,30 @@ gboolean OnRedirectTo(const gchar*, const gchar* text, gpointer data, GError** e
   return TRUE;
 }
 
+gboolean OnFormAction(const gchar*, const gchar* text, gpointer data, GError** error) {
+  if (!*text) return Refuse(error, "--form-action needs an address");
+  Parsed(data).options.formAction = text;
+  return TRUE;
+}
+
+gboolean OnCodField(const gchar*, const gchar* text, gpointer data, GError** error) {
+  const std::string_view kind = text;
+  if (kind != "text" && kind != "disabled" && kind != "select")
+    return Refuse(error, "--cod-field needs text, disabled or select");
+  Parsed(data).options.codField = kind == "disabled" ? CodField::Disabled
+                                  : kind == "select" ? CodField::Select
+                                                     : CodField::Text;
+  return TRUE;
+}
+
+gboolean OnMovesTo(const gchar* name, const gchar* text, gpointer data, GError** error) {
+  if (!*text) return Refuse(error, std::string(name) + " needs an address or back");
+  Options& options = Parsed(data).options;
+  (std::string_view(name) == "--lookup-moves-to" ? options.lookupMovesTo : options.answerMovesTo) =
+      text;
+  return TRUE;
+}
+
 gboolean OnPageSize(const gchar*, const gchar* text, gpointer data, GError** error) {
   const std::string_view size = text;
   const std::size_t x = size.find('x');
@@ -169,6 +198,7 @@ gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** e
   if (flag == "--stall") parsed.options.stall = true;
   if (flag == "--print-posts") parsed.options.printPosts = true;
   if (flag == "--faults-once") parsed.options.faultsOnce = true;
+  if (flag == "--print-requests") parsed.options.printRequests = true;
   if (flag == "--help" || flag == "-h") parsed.help = true;
   return TRUE;
 }
@@ -200,8 +230,11 @@ std::string Usage() {
          "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
          "                        [--moving once|always] [--answer-script SCRIPT]\n"
          "                        [--lookup-script SCRIPT] [--redirect-to URL] [--faults-once]\n"
-         "                        [--wrong-captcha page|form]\n"
-         "FAULT: no-content, attachment, stall, cut, auth or redirect\n"
+         "                        [--wrong-captcha page|form] [--print-requests]\n"
+         "                        [--form-action URL] [--cod-field text|disabled|select]\n"
+         "                        [--lookup-moves-to URL|back] [--answer-moves-to URL|back]\n"
+         "                        [--moves-after-ms N]\n"
+         "FAULT: no-content, attachment, stall, cut, auth, redirect, error, unavailable or empty\n"
          "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
 }
 
@@ -223,11 +256,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("lookup-script", OnScript),
       Valued("redirect-to", OnRedirectTo),
       Valued("wrong-captcha", OnWrongCaptcha),
+      Valued("form-action", OnFormAction),
+      Valued("cod-field", OnCodField),
+      Valued("lookup-moves-to", OnMovesTo),
+      Valued("answer-moves-to", OnMovesTo),
+      Valued("moves-after-ms", OnNumber),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),
       Flag("print-posts"),
       Flag("faults-once"),
+      Flag("print-requests"),
       Flag("help", 'h'),
       {},
   };

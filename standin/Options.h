@@ -11,12 +11,15 @@ namespace standin {
 // How an answer goes wrong, to show the client's handling of network faults.
 enum class Fault {
   None,
-  NoContent,   // 204 No Content
-  Attachment,  // the page, sent as a file to save
-  Stall,       // never answered
-  Cut,         // the connection closes halfway through the body
-  Auth,        // 401, asking for a user name and password (WWW-Authenticate)
-  Redirect,    // 302 to the address of --redirect-to
+  NoContent,    // 204 No Content
+  Attachment,   // the page, sent as a file to save
+  Stall,        // never answered
+  Cut,          // the connection closes halfway through the body
+  Auth,         // 401, asking for a user name and password (WWW-Authenticate)
+  Redirect,     // 302 to the address of --redirect-to
+  Error,        // 500, with an error page of the site's
+  Unavailable,  // 503 with Retry-After: 120, with an error page of the site's
+  Empty,        // 200 with an empty body
 };
 
 // A script of the page's own that goes against the program: it opens what a browser would show
@@ -55,6 +58,16 @@ struct Options {
   bool faultsOnce = false;  // the faults and scripts above spoil only the first answer of their
                             // kind; later ones are sound
   bool wrongCaptchaForm = false;  // a wrong captcha code is answered with the lookup form again
+  bool printRequests = false;     // every request is printed on stdout, method and address
+  // The lookup form's action; "{port}" in it stands for the port the page was fetched from.
+  // Empty: the site's own answer address.
+  std::string formAction;
+  CodField codField = CodField::Text;
+  // Where the lookup page and the answer send the browser on by a script of their own, some
+  // time after they loaded: an address ("{port}" as above) or "back" (history.back()). Empty:
+  // they stay.
+  std::string lookupMovesTo, answerMovesTo;
+  int movesAfterMs = 1000;
 };
 
 struct ParsedOptions {

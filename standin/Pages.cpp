@@ -115,15 +115,22 @@ std::string LookupPage(const LookupPageLayout& layout) {
             "</p>\n";
   body +=
       "<h2 class=\"abs\" style=\"" + Box(40, 290, 820, 24) + "\">Căutare după codul fiscal</h2>\n";
+  const std::string action = layout.formAction.empty() ? layout.prefix + std::string(kLookupPath) +
+                                                             "?pagina=" + std::string(kAnswerPage)
+                                                       : layout.formAction;
   body += "<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\" action=\"" +
-          layout.prefix + std::string(kLookupPath) + "?pagina=" + std::string(kAnswerPage) +
-          "\" accept-charset=\"utf-8\"";
+          EscapeHtml(action) + "\" accept-charset=\"utf-8\"";
   if (!layout.formTarget.empty()) body += " target=\"" + EscapeHtml(layout.formTarget) + "\"";
   body += ">\n";
   body += "<label class=\"abs\" for=\"cod\" style=\"" + Box(40, 336, 190, 26) +
           "\">Cod fiscal:</label>\n";
-  body += "<input class=\"abs\" type=\"text\" id=\"cod\" name=\"cod\" maxlength=\"20\" style=\"" +
-          Box(230, 336, 200, 26) + "\">\n";
+  if (layout.codField == CodField::Select)
+    body += "<select class=\"abs\" id=\"cod\" name=\"cod\" style=\"" + Box(230, 336, 200, 26) +
+            "\"><option>11111110</option><option>22222220</option></select>\n";
+  else
+    body += "<input class=\"abs\" type=\"text\" id=\"cod\" name=\"cod\" maxlength=\"20\"" +
+            std::string(layout.codField == CodField::Disabled ? " disabled" : "") + " style=\"" +
+            Box(230, 336, 200, 26) + "\">\n";
   if (layout.captcha) {
     body += "<label class=\"abs\" for=\"captcha\" style=\"" + Box(40, 386, 190, 26) +
             "\">Cod de validare:</label>\n";
@@ -202,6 +209,15 @@ std::string UnknownCompanyPage(std::string_view enteredCode, bool stall, std::st
   return AnswerDocument("Niciun rezultat",
                         Message("Nu exista agent economic cu acest cod fiscal.", enteredCode),
                         stall, prefix);
+}
+
+std::string ErrorPage(int status, std::string_view text) {
+  return "<!DOCTYPE html>\n<html lang=\"ro\">\n<head><meta charset=\"utf-8\">"
+         "<title>Eroare " +
+         std::to_string(status) + "</title></head>\n<body>\n<h1>" + std::to_string(status) +
+         " &mdash; " + EscapeHtml(text) +
+         "</h1>\n<p>Încercați din nou mai târziu.</p>\n</body>\n"
+         "</html>\n";
 }
 
 std::string NotFoundPage(std::string_view path, std::string_view prefix) {

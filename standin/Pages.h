@@ -31,6 +31,13 @@ constexpr std::string_view kAnswerPage = "rezultat";  // ?pagina= the form posts
 constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
 constexpr std::string_view kStallPath = "/stall.png";
 
+// What the lookup form's field "cod" is.
+enum class CodField {
+  Text,      // an ordinary text field
+  Disabled,  // a disabled text field, which a form never sends
+  Select,    // a list of a few codes, none of them a known company's
+};
+
 struct LookupPageLayout {
   bool searchForm = true;    // a site-search form before the fiscal-code form
   bool captcha = true;       // the captcha field and picture
@@ -39,11 +46,16 @@ struct LookupPageLayout {
   std::string session{};     // named in the picture's address as ";jsessionid=" when not empty
   std::string formTarget{};  // the fiscal-code form's target attribute; empty: none
   std::string notice{};      // a message above the fiscal-code form; empty: none
+  std::string formAction{};  // the fiscal-code form's action; empty: the site's answer address
+  CodField codField = CodField::Text;
 };
 
 // The lookup page: optionally a search form, then the form "codfiscalForm" with the fields
 // "cod" and "captcha" and the captcha picture.
 std::string LookupPage(const LookupPageLayout& layout);
+
+// The site's page for an HTTP error: the status and a line of text.
+std::string ErrorPage(int status, std::string_view text);
 
 // Answer pages. With stall, the page holds a picture from kStallPath, which never loads. Their
 // addresses start with `prefix`.

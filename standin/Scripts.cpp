@@ -1,5 +1,7 @@
 #include "Scripts.h"
 
+#include <cctype>
+
 namespace standin {
 namespace {
 
@@ -26,7 +28,40 @@ std::string Body(Script script) {
   return {};
 }
 
+// `text` as a script's string literal: every character that is no letter or digit escaped.
+std::string Literal(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string literal = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte)) {
+      literal += c;
+    } else {
+      literal += "\\x";
+      literal += kDigits[byte >> 4];
+      literal += kDigits[byte & 0xF];
+    }
+  }
+  return literal + "'";
+}
+
+std::string AtBodyEnd(std::string page, const std::string& added) {
+  const std::size_t end = page.rfind("</body>");
+  page.insert(end == std::string::npos ? page.size() : end, added);
+  return page;
+}
+
 }  // namespace
+
+std::string MovingOn(std::string page, const std::string& address, int afterMs) {
+  if (address.empty()) return page;
+  // Bytes above 0x7F are escaped one by one: the address is meant to be ASCII.
+  const std::string move =
+      address == "back" ? "history.back()" : "location.href = " + Literal(address);
+  return AtBodyEnd(std::move(page), "<script>addEventListener('load', () => setTimeout(() => { " +
+                                        move + "; }, " + std::to_string(afterMs) +
+                                        "));</script>\n");
+}
 
 std::string WithScript(std::string page, Script script) {
   if (script == Script::None) return page;
@@ -34,9 +69,7 @@ std::string WithScript(std::string page, Script script) {
       "<form name=\"dialogs\"><input type=\"hidden\" name=\"answers\" value=\"\"></form>\n"
       "<script>{ const answers = document.forms.dialogs.elements.answers; " +
       Body(script) + " }</script>\n";
-  const std::size_t end = page.rfind("</body>");
-  page.insert(end == std::string::npos ? page.size() : end, added);
-  return page;
+  return AtBodyEnd(std::move(page), added);
 }
 
 }  // namespace standin

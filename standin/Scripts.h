@@ -11,4 +11,8 @@ namespace standin {
 // answers land in the field "answers" of a form "dialogs" that comes with the script.
 std::string WithScript(std::string page, Script script);
 
+// `page` with a script that sends the browser on to `address` (or back, for "back") `afterMs`
+// after the page has loaded; unchanged for an empty address.
+std::string MovingOn(std::string page, const std::string& address, int afterMs);
+
 }  // namespace standin

@@ -18,6 +18,7 @@ struct ServerState {
   Site site;
   int delayMs;
   bool printPosts;
+  bool printRequests;
 };
 
 // An answer held back for a while. The client may go away first: then libsoup finishes the
@@ -47,6 +48,9 @@ Request ReadRequest(SoupServerMessage* message, const char* path, GHashTable* qu
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
   if (const char* cookie = soup_message_headers_get_one(headers, "Cookie"))
     request.cookieHeader = cookie;
+  if (GSocketAddress* local = soup_server_message_get_local_address(message);
+      local && G_IS_INET_SOCKET_ADDRESS(local))
+    request.localPort = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local));
   if (request.method == "POST") {
     const own::GBytesPtr body(
         soup_message_body_flatten(soup_server_message_get_request_body(message)));
@@ -67,6 +71,15 @@ void PrintPost(SoupServerMessage* message, const char* path) {
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
   std::printf("POST %s %.*s\n", path, static_cast<int>(size), data ? data : "");
+  std::fflush(stdout);
+}
+
+// One line: "REQUEST", the method and the address as it came (path and query).
+void PrintRequest(SoupServerMessage* message, const char* path) {
+  GUri* uri = soup_server_message_get_uri(message);
+  const char* query = uri ? g_uri_get_query(uri) : nullptr;
+  std::printf("REQUEST %s %s%s%s\n", soup_server_message_get_method(message), path,
+              query ? "?" : "", query ? query : "");
   std::fflush(stdout);
 }
 
@@ -157,6 +170,7 @@ void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTabl
             gpointer data) {
   auto* state = static_cast<ServerState*>(data);
   const Request request = ReadRequest(message, path, query);
+  if (state->printRequests) PrintRequest(message, path);
   if (state->printPosts && request.method == "POST") PrintPost(message, path);
   const Response response = state->site.Answer(request);
   if (response.stall) {
@@ -178,7 +192,7 @@ gboolean OnStopSignal(gpointer loop) {
 }  // namespace
 
 int Serve(const Options& options) {
-  ServerState state{Site(options), options.delayMs, options.printPosts};
+  ServerState state{Site(options), options.delayMs, options.printPosts, options.printRequests};
   const own::GObjectPtr<SoupServer> owned(
       SOUP_SERVER(soup_server_new("server-header", "pelvorik-standin ", nullptr)));
   SoupServer* const server = owned.get();

@@ -71,8 +71,29 @@ Response WithFault(Response response, Fault fault, const std::string& redirectTo
       response.headers.emplace_back("Location", redirectTo);
       response.body.clear();
       break;
+    case Fault::Error:
+      response.status = 500;
+      response.body = ErrorPage(500, "Eroare internă a serverului.");
+      break;
+    case Fault::Unavailable:
+      response.status = 503;
+      response.headers.emplace_back("Retry-After", "120");
+      response.body = ErrorPage(503, "Serviciul este temporar indisponibil.");
+      break;
+    case Fault::Empty:
+      response.body.clear();
+      break;
   }
   return response;
+}
+
+// "{port}" in `address` becomes the port the request came to.
+std::string AtPort(std::string address, int port) {
+  const std::string placeholder = "{port}";
+  for (std::size_t at = address.find(placeholder); at != std::string::npos;
+       at = address.find(placeholder, at))
+    address.replace(at, placeholder.size(), std::to_string(port));
+  return address;
 }
 
 }  // namespace
@@ -135,18 +156,23 @@ Response Site::Lookup(const Request& request, const std::string& notice) {
   Response response;
   const std::string id = EnsureSession(request, response);
   // The moved layout also names the session in the picture's address, as some sites do.
-  Response page = Html(Moving(Resized(LookupPage({.searchForm = !options_.oneForm,
-                                                  .captcha = options_.captcha,
-                                                  .moved = options_.moved,
-                                                  .prefix = options_.prefix,
-                                                  .session = options_.moved ? id : std::string(),
-                                                  .formTarget = options_.formTarget,
-                                                  .notice = notice}),
-                                      options_.pageWidth, options_.pageHeight),
-                              options_.motion));
+  Response page =
+      Html(Moving(Resized(LookupPage({.searchForm = !options_.oneForm,
+                                      .captcha = options_.captcha,
+                                      .moved = options_.moved,
+                                      .prefix = options_.prefix,
+                                      .session = options_.moved ? id : std::string(),
+                                      .formTarget = options_.formTarget,
+                                      .notice = notice,
+                                      .formAction = AtPort(options_.formAction, request.localPort),
+                                      .codField = options_.codField}),
+                          options_.pageWidth, options_.pageHeight),
+                  options_.motion));
   page.headers = std::move(response.headers);
   if (!Spoiled(true)) return page;
   page.body = WithScript(std::move(page.body), options_.lookupScript);
+  page.body = MovingOn(std::move(page.body), AtPort(options_.lookupMovesTo, request.localPort),
+                       options_.movesAfterMs);
   return WithFault(std::move(page), options_.lookupFault, options_.redirectTo);
 }
 
@@ -173,6 +199,8 @@ Response Site::Result(const Request& request) {
   answer.body = Resized(std::move(answer.body), options_.pageWidth, options_.pageHeight);
   if (!Spoiled(false)) return answer;
   answer.body = WithScript(std::move(answer.body), options_.answerScript);
+  answer.body = MovingOn(std::move(answer.body), AtPort(options_.answerMovesTo, request.localPort),
+                         options_.movesAfterMs);
   return WithFault(std::move(answer), options_.answerFault, options_.redirectTo);
 }
 

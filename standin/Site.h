@@ -21,6 +21,7 @@ struct Request {
   std::map<std::string, std::string> query;  // decoded
   std::map<std::string, std::string> form;   // decoded form body (POST)
   std::string cookieHeader;
+  int localPort = 0;  // the port the request came to
 };
 
 struct Response {

@@ -206,7 +206,10 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
                         {Fault::Stall, 200, true, false, false, true},
                         {Fault::Cut, 200, false, true, false, true},
                         {Fault::Auth, 401, false, false, false, true},
-                        {Fault::Redirect, 302, false, false, false, false}};
+                        {Fault::Redirect, 302, false, false, false, false},
+                        {Fault::Error, 500, false, false, false, true},
+                        {Fault::Unavailable, 503, false, false, false, true},
+                        {Fault::Empty, 200, false, false, false, false}};
   for (const Case& c : cases) {
     for (const bool onAnswer : {true, false}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (onAnswer ? " answer" : " lookup"));
@@ -226,6 +229,7 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
       EXPECT_EQ(faulty.body.empty(), !c.body);
       EXPECT_EQ(!Header(faulty, "WWW-Authenticate").empty(), c.fault == Fault::Auth);
       EXPECT_EQ(Header(faulty, "Location"), c.fault == Fault::Redirect ? "mailto:a@b.ro" : "");
+      EXPECT_EQ(Header(faulty, "Retry-After"), c.fault == Fault::Unavailable ? "120" : "");
       EXPECT_EQ(sound.status, 200);
       EXPECT_FALSE(sound.stall || sound.cut || !Header(sound, "Content-Disposition").empty());
     }
@@ -271,6 +275,35 @@ TEST(StandinSite, TheFormTargetIsTheOneAskedFor) {
   EXPECT_NE(page.find("<form name=\"codfiscalForm\" id=\"codfiscalForm\" method=\"post\""),
             std::string::npos);
   EXPECT_EQ(Count(page, "target=\"_blank\""), 1);
+}
+
+// The lookup form's action, its field "cod" and the scripts that send a page on, as asked;
+// "{port}" is the port the page was fetched from.
+TEST(StandinSite, TheLookupFormAndThePagesMovingOnAreAsAsked) {
+  standin::Options options = Fixed("AB12C");
+  options.formAction = "http://localhost:{port}/elsewhere";
+  options.codField = standin::CodField::Disabled;
+  options.lookupMovesTo = "http://localhost:{port}/";
+  options.answerMovesTo = "back";
+  options.movesAfterMs = 700;
+  Site site(options);
+  Request get = Get("/agenticod.html", "domenii");
+  get.localPort = 4321;
+  const Response lookup = site.Answer(get);
+  EXPECT_NE(lookup.body.find("action=\"http://localhost:4321/elsewhere\""), std::string::npos);
+  EXPECT_NE(lookup.body.find("name=\"cod\" maxlength=\"20\" disabled"), std::string::npos);
+  EXPECT_NE(lookup.body.find("location.href = 'http\\x3a\\x2f\\x2flocalhost\\x3a4321\\x2f'; }, "
+                             "700)"),
+            std::string::npos);
+  const Response answer = site.Answer(Post("12345674", "AB12C", SessionCookie(lookup)));
+  EXPECT_NE(answer.body.find("history.back(); }, 700)"), std::string::npos);
+
+  options = Fixed("AB12C");
+  options.codField = standin::CodField::Select;
+  const std::string page = Site(options).Answer(Get("/agenticod.html", "domenii")).body;
+  EXPECT_NE(page.find("<select class=\"abs\" id=\"cod\" name=\"cod\""), std::string::npos);
+  EXPECT_EQ(page.find("history.back"), std::string::npos);
+  EXPECT_EQ(page.find("location.href"), std::string::npos);
 }
 
 TEST(StandinSite, EverythingElseIsNotFound) {
@@ -381,7 +414,16 @@ TEST(StandinOptions, ParsesTheCommandLine) {
                                              "20000x30000",
                                              "--moving=always",
                                              "--wrong-captcha",
-                                             "form"});
+                                             "form",
+                                             "--print-requests",
+                                             "--form-action",
+                                             "http://localhost:{port}/",
+                                             "--cod-field=select",
+                                             "--lookup-moves-to",
+                                             "/elsewhere",
+                                             "--answer-moves-to=back",
+                                             "--moves-after-ms",
+                                             "300"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -399,6 +441,19 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.answerScript, standin::Script::BeforeUnload);
   EXPECT_EQ(parsed.options.lookupScript, standin::Script::Print);
   EXPECT_TRUE(parsed.options.faultsOnce);
+  EXPECT_TRUE(parsed.options.printRequests);
+  EXPECT_EQ(parsed.options.formAction, "http://localhost:{port}/");
+  EXPECT_EQ(parsed.options.codField, standin::CodField::Select);
+  EXPECT_EQ(parsed.options.lookupMovesTo, "/elsewhere");
+  EXPECT_EQ(parsed.options.answerMovesTo, "back");
+  EXPECT_EQ(parsed.options.movesAfterMs, 300);
+  EXPECT_EQ(standin::ParseOptions({"--answer-fault", "unavailable"}).options.answerFault,
+            standin::Fault::Unavailable);
+  EXPECT_EQ(standin::ParseOptions({"--lookup-fault=error"}).options.lookupFault,
+            standin::Fault::Error);
+  EXPECT_EQ(standin::ParseOptions({"--answer-fault=empty"}).options.answerFault,
+            standin::Fault::Empty);
+  EXPECT_NE(standin::ParseOptions({"--cod-field", "radio"}).error, "");
   EXPECT_EQ(standin::ParseOptions({"--lookup-fault", "auth"}).options.lookupFault,
             standin::Fault::Auth);
   EXPECT_EQ(standin::ParseOptions({"--answer-fault=redirect"}).options.answerFault,
