@@ -192,8 +192,8 @@ void MeasureLarge(int pageWidth, int pageHeight) {
         size.X, size.Y, cut, ms, width, height, double(browser.ScriptCalls() - callsBefore) / runs,
         peakKb / 1024.0, aboveKb / 1024.0);
   };
-  measure("captcha", CaptchaAt(230, 493));
-  measure("result region", ResultRegion);
+  measure("captcha", CaptchaAt(LookupPage{}, 230, 493));
+  measure("result region", LookupPage{}.ResultRegion);
 }
 
 }  // namespace

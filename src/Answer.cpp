@@ -12,8 +12,8 @@ std::string CutUtf8(std::string text, std::size_t limit) {
   return text;
 }
 
-Answer ReadAnswer(dom::Document& document) {
-  const dom::PageContent content = document.Content();
+Answer ReadAnswer(dom::Document& document, const LookupPage& page) {
+  const dom::PageContent content = document.Content(dom::ToWide(page.captchaField));
   Answer answer;
   answer.url = dom::ToAnsi(document.URL());
   answer.title = CutUtf8(dom::ToAnsi(content.title), Answer::kMaxPiece);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LookupPage.h"
 #include "dom/Interfaces.h"
 
 struct AnswerField {
@@ -24,8 +25,9 @@ struct Answer {
   bool captchaAgain = false;
 };
 
-// Reads what `document` shows. Lone surrogates become U+FFFD; U+0000 stays.
-Answer ReadAnswer(dom::Document& document);
+// Reads what `document` shows; a form with `page`'s captcha field asks for the captcha again.
+// Lone surrogates become U+FFFD; U+0000 stays.
+Answer ReadAnswer(dom::Document& document, const LookupPage& page);
 
 // What the user copies: the fields as "Label: value" lines, or the text when there are none.
 std::string CopyText(const Answer& answer);

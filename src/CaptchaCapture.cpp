@@ -4,27 +4,30 @@
 
 #include "Crop.h"
 #include "WebUtils.h"
+#include "dom/Strings.h"
 
 namespace {
 
-CropRect Need(const std::optional<dom::Box>& box) {
-  return box ? CaptchaAt(box->left, box->top) : CaptchaBand();
+CropRect Need(const LookupPage& page, const std::optional<dom::Box>& box) {
+  return box ? CaptchaAt(page, box->left, box->top) : CaptchaBand(page);
 }
 
 }  // namespace
 
-void CaptureCaptcha(dom::Browser& Browser, dom::Document& Document, gfx::Bitmap& Target) {
-  std::optional<dom::Box> box = Document.ImageBoxByFileName(kCaptchaFileName);
-  gfx::Bitmap snapshot = CapturePageScaled(Browser, 1.0, Need(box));
+void CaptureCaptcha(const LookupPage& Page, dom::Browser& Browser, dom::Document& Document,
+                    gfx::Bitmap& Target) {
+  const std::u16string fileName = dom::ToWide(Page.captchaFileName);
+  std::optional<dom::Box> box = Document.ImageBoxByFileName(fileName);
+  gfx::Bitmap snapshot = CapturePageScaled(Browser, 1.0, Need(Page, box));
   // A page that moved while it was scrolled through (a block above grew, a script placed the
   // picture late) may show it in its old place in some tiles and its new one in others.
-  if (std::optional<dom::Box> after = Document.ImageBoxByFileName(kCaptchaFileName); after != box) {
+  if (std::optional<dom::Box> after = Document.ImageBoxByFileName(fileName); after != box) {
     box = after;
-    snapshot = CapturePageScaled(Browser, 1.0, Need(box));
-    box = Document.ImageBoxByFileName(kCaptchaFileName);
+    snapshot = CapturePageScaled(Browser, 1.0, Need(Page, box));
+    box = Document.ImageBoxByFileName(fileName);
   }
   if (box)
-    CropCaptchaAt(snapshot, Target, box->left, box->top);
+    CropCaptchaAt(Page, snapshot, Target, box->left, box->top);
   else
-    ExtractCaptcha(snapshot, Target);
+    ExtractCaptcha(Page, snapshot, Target);
 }

@@ -4,18 +4,6 @@
 
 #include "Platform.h"
 
-namespace {
-
-// Where the captcha band lies on the lookup page, and the size of the captcha picture.
-constexpr std::int32_t kBandTop = 488;
-constexpr std::int32_t kBandWidth = 204;
-constexpr std::int32_t kBandHeight = 70;
-constexpr std::int32_t kScanColumn = 1;
-constexpr std::int32_t kCaptchaWidth = 204;
-constexpr std::int32_t kCaptchaHeight = 54;
-
-}  // namespace
-
 // Where the rectangle reaches outside what Src holds, Dst is white. (X, Y) is a point of the
 // whole picture, so a snapshot that holds only part of its page is cut at the same points.
 void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::int32_t Y,
@@ -33,30 +21,32 @@ void CropBitmap(const gfx::Bitmap& Src, gfx::Bitmap& Dst, std::int32_t X, std::i
   gfx::BitBlt(Dst, 0, 0, W, H, Src, static_cast<int>(x), static_cast<int>(y));
 }
 
-CropRect CaptchaBand() { return {CaptchaCropLeft, kBandTop, kBandWidth, kBandHeight}; }
-
-CropRect CaptchaAt(std::int32_t Left, std::int32_t Top) {
-  return {Left, Top, kCaptchaWidth, kCaptchaHeight};
+CropRect CaptchaBand(const LookupPage& Page) {
+  return {CaptchaCropLeft, Page.bandTop, Page.bandWidth, Page.bandHeight};
 }
 
-void CropCaptchaAt(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target, std::int32_t Left,
-                   std::int32_t Top) {
-  CropBitmap(Snapshot, Target, Left, Top, kCaptchaWidth, kCaptchaHeight);
+CropRect CaptchaAt(const LookupPage& Page, std::int32_t Left, std::int32_t Top) {
+  return {Left, Top, Page.captchaWidth, Page.captchaHeight};
+}
+
+void CropCaptchaAt(const LookupPage& Page, const gfx::Bitmap& Snapshot, gfx::Bitmap& Target,
+                   std::int32_t Left, std::int32_t Top) {
+  CropBitmap(Snapshot, Target, Left, Top, Page.captchaWidth, Page.captchaHeight);
   Target.SetFormat(gfx::PixelFormat::Bit32);
 }
 
 // The band's column is scanned past whatever stands above the captcha, then past the white gap
 // over it; the first pixel that is not exactly white below the gap is the picture's top row.
-void ExtractCaptcha(const gfx::Bitmap& Snapshot, gfx::Bitmap& Target) {
+void ExtractCaptcha(const LookupPage& Page, const gfx::Bitmap& Snapshot, gfx::Bitmap& Target) {
   gfx::Bitmap band;
-  CropBitmap(Snapshot, band, CaptchaCropLeft, kBandTop, kBandWidth, kBandHeight);
+  CropBitmap(Snapshot, band, CaptchaCropLeft, Page.bandTop, Page.bandWidth, Page.bandHeight);
   band.SetFormat(gfx::PixelFormat::Bit32);
   bool seekingPicture = false;
-  for (std::int32_t i = 0; i < kBandHeight; ++i) {
-    const bool white = band.Pixel(kScanColumn, i) == gfx::kWhite;
+  for (std::int32_t i = 0; i < Page.bandHeight; ++i) {
+    const bool white = band.Pixel(Page.bandScanColumn, i) == gfx::kWhite;
     if (!seekingPicture && white) seekingPicture = true;
     if (seekingPicture && !white) {
-      CropBitmap(band, Target, CaptchaTrimLeft, i, kCaptchaWidth, kCaptchaHeight);
+      CropBitmap(band, Target, CaptchaTrimLeft, i, Page.captchaWidth, Page.captchaHeight);
       return;
     }
   }

@@ -34,17 +34,19 @@ void TMainForm::Button2Click() {
 
 void TMainForm::Button3Click() {
   std::string value;
-  ReadFieldValue(1, "captcha", value);
+  const LookupPage& page = settings_.lookupPage;
+  ReadFieldValue(page.formIndex, page.captchaField, value);
   Memo1.Append(kReadLabel + value);
 }
 
 void TMainForm::Button4Click() {
-  WriteFieldValue(1, "cod", CIF.get_text());
-  WriteFieldValue(1, "captcha", kaptcha.get_text());
+  const LookupPage& page = settings_.lookupPage;
+  WriteFieldValue(page.formIndex, page.codeField, CIF.get_text());
+  WriteFieldValue(page.formIndex, page.captchaField, kaptcha.get_text());
 }
 
 void TMainForm::Button6Click() {
-  const NameList names = ListFormFieldNames("codfiscalForm");
+  const NameList names = ListFormFieldNames(settings_.lookupPage.diagnosticFormName);
   auto lines = Memo1.Lines();
   lines.insert(lines.end(), names.begin(), names.end());
   Memo1.SetLines(lines);

@@ -5,6 +5,7 @@
 #include "CaptchaCapture.h"
 #include "Main.h"
 #include "WebUtils.h"
+#include "dom/Strings.h"
 #include "l10n/Translate.h"
 #include "ui/Accessible.h"
 #include "ui/Application.h"
@@ -73,14 +74,15 @@ void TMainForm::CaptchaStep() {
   std::shared_ptr<dom::Document> document;
   if (dom::Failed(dom::QueryInterface(WebBrowser1.Document(), document))) return;
   if (document->URL() != settings_.LookupPageUrl()) return;
-  auto form = GetFormByIndex(1, document);
+  const LookupPage& page = settings_.lookupPage;
+  auto form = GetFormByIndex(page.formIndex, document);
   if (!form) return;
   Verifica.set_sensitive(true);
-  if (!dom::As<dom::Element>(form->item(u"captcha"))) return;
+  if (!dom::As<dom::Element>(form->item(dom::ToWide(page.captchaField)))) return;
   Image1.show();
   kaptcha.show();
   bCropKaptcha.show();
-  CaptureCaptcha(WebBrowser1, *document, Image1.Picture());
+  CaptureCaptcha(page, WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
   FieldToType().grab_focus();
 }
@@ -96,9 +98,10 @@ void TMainForm::VerificaClick() {
     outcome_ = {true, cif};
     const std::uint64_t since = WebBrowser1.Serial();
     CurrentHtmlDocument();
-    WriteFieldValue(1, "cod", cif);
-    WriteFieldValue(1, "captcha", code);
-    SubmitForm(1);
+    const LookupPage& page = settings_.lookupPage;
+    WriteFieldValue(page.formIndex, page.codeField, cif);
+    WriteFieldValue(page.formIndex, page.captchaField, code);
+    SubmitForm(page.formIndex);
     // A submission that brings no new document fails here, and no result follows.
     WaitForBrowser(dom::IsComplete, settings_.submitTimeout, Awaited::kAnswerPage, since);
   });
@@ -110,6 +113,7 @@ void TMainForm::Button8Click() {
   StepScope step(running_.result);
   if (!step.Entered()) return;
   OrWayBack([this] {
+    const CropRect& ResultRegion = settings_.lookupPage.ResultRegion;
     const gfx::Bitmap snapshot = CapturePageScaled(WebBrowser1, 1.0, ResultRegion);
     ShowResultBox();
     CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
@@ -160,7 +164,8 @@ void TMainForm::TellAnswer() {
   if (!page) throw std::runtime_error(_("The browser holds no page."));
   Answer answer;
   std::shared_ptr<dom::Document> document;
-  if (!dom::Failed(dom::QueryInterface(page, document))) answer = ReadAnswer(*document);
+  if (!dom::Failed(dom::QueryInterface(page, document)))
+    answer = ReadAnswer(*document, settings_.lookupPage);
   ui::SetAccessibleDescription(Image2, CopyText(answer));
   shownAnswer_ = std::move(answer);
   if (std::exchange(outcome_.owed, false) && OutcomeLines)
@@ -221,7 +226,8 @@ bool TMainForm::CaptchaPageReady() {
   try {
     const auto document = dom::As<dom::Document>(WebBrowser1.Document());
     return !document ||
-           document->ImageStateByFileName(kCaptchaFileName) != dom::ImageState::Loading;
+           document->ImageStateByFileName(dom::ToWide(settings_.lookupPage.captchaFileName)) !=
+               dom::ImageState::Loading;
   } catch (const std::exception&) {
     // A page that cannot be asked is no reason to wait; the step meets the fault and says so.
     return true;

@@ -96,7 +96,7 @@ class TMainForm : public Gtk::Window {
   void Button3Click();
   // Writes CIF and kaptcha into the form without submitting it.
   void Button4Click();
-  // Appends the field names of the form "codfiscalForm" to Memo1.
+  // Appends the field names of the diagnostic form (LookupPage) to Memo1.
   void Button6Click();
   // Downloads the captcha picture directly into Image1 (CaptchaDownload.cpp).
   void BitBtn1Click();

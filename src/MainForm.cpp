@@ -242,7 +242,7 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
 }
 
 void TMainForm::FormCreate() {
-  DetectPlatform();
+  DetectPlatform(settings_.lookupPage);
   FInitialCIF.clear();
   const auto shrink = [this] {
     Image2.hide();

@@ -3,20 +3,21 @@
 #include "os/VersionProbe.h"
 
 std::int32_t OSVersionNumber = 0;
-std::int32_t CaptchaCropLeft = 231;
-std::int32_t CaptchaTrimLeft = 1;
+std::int32_t CaptchaCropLeft = LookupPage{}.unknownSystemOffsets.cropLeft;
+std::int32_t CaptchaTrimLeft = LookupPage{}.unknownSystemOffsets.trimLeft;
 
-void DetectPlatform() {
+void DetectPlatform(const LookupPage& page) {
   OSVersionNumber = 0;
   os::VersionInfo info;
-  if (!os::QueryVersion(info)) return;
+  if (!os::QueryVersion(info)) {
+    CaptchaCropLeft = page.unknownSystemOffsets.cropLeft;
+    CaptchaTrimLeft = page.unknownSystemOffsets.trimLeft;
+    return;
+  }
   if (info.platformId == os::kPlatformNT)
     OSVersionNumber = info.majorVersion * 10 + info.minorVersion;
-  if (OSVersionNumber > 51) {
-    CaptchaCropLeft = 227;
-    CaptchaTrimLeft = 1;
-  } else {
-    CaptchaCropLeft = 230;
-    CaptchaTrimLeft = 0;
-  }
+  const CaptchaOffsets& offsets =
+      OSVersionNumber > 51 ? page.laterSystemOffsets : page.earlySystemOffsets;
+  CaptchaCropLeft = offsets.cropLeft;
+  CaptchaTrimLeft = offsets.trimLeft;
 }

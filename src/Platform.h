@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
-// Set once by DetectPlatform; the crop offsets are read by the captcha locator.
+#include "LookupPage.h"
+
+// Set once by DetectPlatform; the crop offsets are read by the captcha locator. Until then they
+// hold the default page's offsets for a system whose version cannot be read.
 extern std::int32_t OSVersionNumber;
 extern std::int32_t CaptchaCropLeft;
 extern std::int32_t CaptchaTrimLeft;
 
-void DetectPlatform();
+// Chooses `page`'s crop offsets for the system the program runs on.
+void DetectPlatform(const LookupPage& page);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kLookupPath = "/agenticod.html?pagina=domenii";
-constexpr std::string_view kCaptchaPath = "/kaptcha.jpg";
-
 [[noreturn]] void Reject(const std::string& variable, const std::string& what) {
   throw SettingError(l10n::Format(_("%s cannot be used: %s."), {variable, what}));
 }
@@ -226,11 +223,11 @@ void Settings::Check() const {
 }
 
 std::u16string Settings::LookupPageUrl() const {
-  return dom::ToWide(CheckedSite(site, siteVariable) + std::string(kLookupPath));
+  return dom::ToWide(CheckedSite(site, siteVariable) + lookupPage.path);
 }
 
 std::string Settings::CaptchaImageUrl() const {
-  return CheckedSite(site, siteVariable) + std::string(kCaptchaPath);
+  return CheckedSite(site, siteVariable) + "/" + lookupPage.captchaFileName;
 }
 
 Settings ReadSettings(const std::function<const char*(const char*)>& variable) {

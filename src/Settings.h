@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "LookupPage.h"
+
 // A setting that cannot be used; the message names the variable and what is wrong.
 class SettingError : public std::runtime_error {
  public:
@@ -30,15 +32,18 @@ struct Settings {
   std::chrono::milliseconds captchaSettle{2000};
   std::chrono::milliseconds resultSettle{2000};
 
+  // The lookup page under the site: its address, form, fields and cuts.
+  LookupPage lookupPage;
+
   // Why a value of the environment could not be taken (naming its variable); empty when all
   // could. The value keeps its default meanwhile.
   std::string fault;
 
   // Throws SettingError for the first setting that cannot be used.
   void Check() const;
-  // SITE + "/agenticod.html?pagina=domenii"; throws SettingError when the site is unusable.
+  // SITE + the lookup page's path and query; throws SettingError when the site is unusable.
   std::u16string LookupPageUrl() const;
-  // SITE + "/kaptcha.jpg"; throws SettingError when the site is unusable.
+  // SITE + "/" + the captcha picture's file name; throws SettingError when the site is unusable.
   std::string CaptchaImageUrl() const;
 };
 

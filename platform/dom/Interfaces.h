@@ -44,7 +44,7 @@ struct PageContent {
   std::vector<LabelValue> pairs;
   // The body's rendered text, at most kMaxText code units.
   std::u16string text;
-  // Some form of the page holds an element named "captcha".
+  // Some form of the page holds an element of the name that Content was asked about.
   bool captchaField = false;
   bool operator==(const PageContent&) const = default;
 
@@ -76,8 +76,8 @@ class Document : public virtual Object {
     (void)fileName;
     return ImageState::None;
   }
-  // What the page shows as text.
-  virtual PageContent Content() = 0;
+  // What the page shows as text, and whether a form holds a field named `captchaField`.
+  virtual PageContent Content(const std::u16string& captchaField) = 0;
 };
 
 class ElementCollection : public virtual Object {

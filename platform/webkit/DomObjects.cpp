@@ -51,12 +51,12 @@ dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName)
   return state == u"decoded" ? dom::ImageState::Decoded : dom::ImageState::None;
 }
 
-dom::PageContent WkDocument::Content() {
-  const ScriptResult result = Call(PageOperation::Content);
+dom::PageContent WkDocument::Content(const std::u16string& captchaField) {
+  const ScriptResult result = Call(PageOperation::Content, 0, captchaField);
   dom::PageContent content;
   content.title = result.Field("title");
   content.text = result.Text();
-  content.captchaField = !result.Field("captcha").empty();
+  content.captchaField = !result.Field("captchaForm").empty();
   // Pieces in turn label and value, each after one code unit that holds its length.
   const std::u16string packed = result.Field("pairs");
   std::u16string pieces[2];

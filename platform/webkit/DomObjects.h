@@ -36,7 +36,7 @@ class WkDocument : public dom::Document, public dom::CommandTarget, private Page
   dom::ObjectPtr body() override;
   dom::ObjectPtr forms() override;
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
-  dom::PageContent Content() override;
+  dom::PageContent Content(const std::u16string& captchaField) override;
   dom::ImageState ImageStateByFileName(const std::u16string& fileName) override;
   dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
 

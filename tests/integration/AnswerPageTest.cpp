@@ -141,7 +141,7 @@ TEST_P(AnswerPage, GivesThePairsAndTextItShows) {
   ASSERT_TRUE(harness.Load(server.Url("/answer.html")));
   const auto document = dom::As<dom::Document>(harness.browser.Document());
   ASSERT_TRUE(document);
-  const dom::PageContent content = document->Content();
+  const dom::PageContent content = document->Content(u"captcha");
   EXPECT_EQ(content.title, u"Rezultat");
   EXPECT_EQ(content.pairs, row.pairs);
   if (!row.text.empty()) {
@@ -161,7 +161,8 @@ TEST(AnswerPageLine, NulAndLoneSurrogatesReachTheLineEscapedOrReplaced) {
   server.Add("/answer.html", "<!DOCTYPE html><html><body>" + kRows[9].body + "</body></html>");
   testing_support::BrowserHarness harness(800, 600);
   ASSERT_TRUE(harness.Load(server.Url("/answer.html")));
-  const Answer answer = ReadAnswer(*dom::As<dom::Document>(harness.browser.Document()));
+  const Answer answer =
+      ReadAnswer(*dom::As<dom::Document>(harness.browser.Document()), LookupPage{});
   const std::string line = AnswerLine("1", answer);
   EXPECT_NE(line.find(R"("fields":[{"label":"a\u0000b","value":"x)"
                       "\xEF\xBF\xBD"
@@ -181,7 +182,8 @@ TEST(AnswerPageLine, LongTextIsCutAt64KiB) {
   server.Add("/answer.html", "<!DOCTYPE html><html><body>" + body + "</body></html>");
   testing_support::BrowserHarness harness(800, 600);
   ASSERT_TRUE(harness.Load(server.Url("/answer.html")));
-  const Answer answer = ReadAnswer(*dom::As<dom::Document>(harness.browser.Document()));
+  const Answer answer =
+      ReadAnswer(*dom::As<dom::Document>(harness.browser.Document()), LookupPage{});
   EXPECT_LE(answer.text.size(), Answer::kMaxText);
   EXPECT_GT(answer.text.size(), Answer::kMaxText - 20);
   EXPECT_EQ(answer.text.rfind("paragraf 0\nparagraf 1\n", 0), 0u);

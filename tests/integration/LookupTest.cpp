@@ -268,7 +268,7 @@ TEST(Lookup, TheCaptchaIsCutWhereThePageLaysItOut) {
     EXPECT_TRUE(SamePicture(form.Image1.Picture(), served));
     // The band alone would have shown something else.
     gfx::Bitmap band;
-    ExtractCaptcha(CapturePageScaled(form.WebBrowser1, 1.0), band);
+    ExtractCaptcha(LookupPage{}, CapturePageScaled(form.WebBrowser1, 1.0), band);
     EXPECT_FALSE(SamePicture(band, served));
   });
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
@@ -333,7 +333,8 @@ TEST(Lookup, APageThatMovesOnceDuringTheCaptureShowsTheWholeCaptcha) {
     auto doc = dom::As<dom::Document>(form.WebBrowser1.Document());
     ASSERT_TRUE(doc);
     // It did move: the block above grew.
-    EXPECT_EQ(doc->ImageBoxByFileName(kCaptchaFileName), (dom::Box{230, 513, 204, 54}));
+    EXPECT_EQ(doc->ImageBoxByFileName(dom::ToWide(LookupPage{}.captchaFileName)),
+              (dom::Box{230, 513, 204, 54}));
   });
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }

@@ -17,6 +17,7 @@
 #include "Main.h"
 #include "Pictures.h"
 #include "WebUtils.h"
+#include "dom/Strings.h"
 
 using testing_support::BrowserHarness;
 using testing_support::FixtureServer;
@@ -138,14 +139,14 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
   const std::string host = testing_support::StartStandin(standin);
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   ASSERT_EQ(CaptchaCropLeft, 230);
   ASSERT_EQ(CaptchaTrimLeft, 0);
 
   const gfx::Bitmap snapshot = CapturePageScaled(harness.browser, 1.0);
   gfx::Bitmap target(204, 54);
   target.Fill(0x123456);
-  ExtractCaptcha(snapshot, target);
+  ExtractCaptcha(LookupPage{}, snapshot, target);
 
   const gfx::Bitmap served = testing_support::ServedCaptcha("http://" + host + "/kaptcha.jpg");
   ASSERT_EQ(served.Width(), 204);
@@ -188,17 +189,18 @@ TEST(StandinCaptchaCut, TheLocatedBoxAndTheBandGiveTheSamePixels) {
   const std::string host = testing_support::StartStandin(standin);
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   auto doc = dom::As<dom::Document>(harness.browser.Document());
   ASSERT_TRUE(doc);
-  const std::optional<dom::Box> box = doc->ImageBoxByFileName(kCaptchaFileName);
+  const std::optional<dom::Box> box =
+      doc->ImageBoxByFileName(dom::ToWide(LookupPage{}.captchaFileName));
   ASSERT_TRUE(box);
   EXPECT_EQ(*box, (dom::Box{230, 493, 204, 54}));
 
   const gfx::Bitmap snapshot = CapturePageScaled(harness.browser, 1.0);
   gfx::Bitmap band, located;
-  ExtractCaptcha(snapshot, band);
-  CropCaptchaAt(snapshot, located, box->left, box->top);
+  ExtractCaptcha(LookupPage{}, snapshot, band);
+  CropCaptchaAt(LookupPage{}, snapshot, located, box->left, box->top);
   ASSERT_EQ(band.Width(), 204);
   ASSERT_EQ(band.Height(), 54);
   EXPECT_EQ(located.Width(), band.Width());

@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
   testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "K7P4Q2"});
   const std::string host = testing_support::StartStandin(standin);
   if (!harness.Load("http://" + host + "/agenticod.html?pagina=domenii")) return 5;
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   const gfx::Bitmap lookup = CapturePageScaled(harness.browser, 1.0);
   gfx::Bitmap cut(204, 54);
   cut.Fill(0x123456);
-  ExtractCaptcha(lookup, cut);
+  ExtractCaptcha(LookupPage{}, lookup, cut);
   const jpeg::Picture served =
       jpeg::Decode(net::HttpGet("http://" + host + "/kaptcha.jpg", {"image/jpeg", "test"}, 5000));
   long mismatch = 0;

@@ -16,6 +16,7 @@
 
 #include "dom/Browser.h"
 #include "dom/Interfaces.h"
+#include "dom/Strings.h"
 #include "gfx/Bitmap.h"
 
 namespace fake {
@@ -176,8 +177,8 @@ class FakeDocument : public dom::Document {
   std::u16string URL() override { return u"http://127.0.0.1/"; }
   dom::ObjectPtr body() override;
   dom::ObjectPtr forms() override;
-  dom::PageContent Content() override {
-    page_->Log("Content");
+  dom::PageContent Content(const std::u16string& captchaField) override {
+    page_->Log("Content " + dom::ToAnsi(captchaField));
     return page_->content;
   }
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;

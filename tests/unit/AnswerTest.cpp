@@ -21,7 +21,7 @@ std::shared_ptr<fake::Page> PageWith(dom::PageContent content) {
 
 Answer Read(const std::shared_ptr<fake::Page>& page) {
   auto browser = fake::NewBrowser(page);
-  return ReadAnswer(*dom::As<dom::Document>(browser->Document()));
+  return ReadAnswer(*dom::As<dom::Document>(browser->Document()), LookupPage{});
 }
 
 TEST(Answer, TakesThePageContentInOneCall) {
@@ -30,7 +30,8 @@ TEST(Answer, TakesThePageContentInOneCall) {
                         u"Denumire SC EXEMPLU",
                         false});
   const Answer answer = Read(page);
-  EXPECT_EQ(page->Count("Content"), 1);
+  // One call, asking after the page's captcha field.
+  EXPECT_EQ(page->Count("Content " + LookupPage{}.captchaField), 1);
   EXPECT_EQ(answer.url, "http://127.0.0.1/");
   EXPECT_EQ(answer.title, "Titlu");
   EXPECT_EQ(answer.fields,

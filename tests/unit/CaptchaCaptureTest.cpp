@@ -42,7 +42,7 @@ TEST_P(CaptchaThatMoves, IsCapturedAtMostTwiceAndCutAtTheBoxLastRead) {
   gfx::Bitmap target(204, 54);
   target.Fill(kMarker);
 
-  CaptureCaptcha(*browser, *document, target);
+  CaptureCaptcha(LookupPage{}, *browser, *document, target);
 
   EXPECT_EQ(reads, c.boxes.size());
   EXPECT_EQ(page->Count("root.SetDocumentPrinter"), c.captures);

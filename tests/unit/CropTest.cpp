@@ -54,7 +54,7 @@ TEST_P(ExtractCaptchaScan, CutsFromTheFirstNonWhiteRowBelowTheGap) {
   gfx::Bitmap target(7, 7);
   target.Fill(kMarker);
 
-  ExtractCaptcha(snapshot, target);
+  ExtractCaptcha(LookupPage{}, snapshot, target);
 
   if (c.expectedRow < 0) {
     EXPECT_EQ(target.Width(), 7);
@@ -101,7 +101,7 @@ TEST(ExtractCaptcha, WhiteSnapshotLeavesTheTargetAlone) {
   CaptchaTrimLeft = 0;
   gfx::Bitmap target(7, 7);
   target.Fill(kMarker);
-  ExtractCaptcha(gfx::Bitmap(), target);
+  ExtractCaptcha(LookupPage{}, gfx::Bitmap(), target);
   EXPECT_EQ(target.Width(), 7);
   EXPECT_EQ(target.Pixel(3, 3), kMarker);
 }
@@ -109,6 +109,7 @@ TEST(ExtractCaptcha, WhiteSnapshotLeavesTheTargetAlone) {
 TEST(CropBitmap, ResultRegionIsThePagesRectangleFrom220x200To775x900) {
   const gfx::Bitmap snapshot = fake::PatternPicture(800, 950);
   gfx::Bitmap result;
+  const CropRect ResultRegion = LookupPage{}.ResultRegion;
   CropBitmap(snapshot, result, ResultRegion.X, ResultRegion.Y, ResultRegion.W, ResultRegion.H);
   ASSERT_EQ(result.Width(), 555);
   ASSERT_EQ(result.Height(), 700);

@@ -31,7 +31,7 @@ TEST(DetectPlatform, SetsTheCropOffsetsForEachSystem) {
       info = c.info;
       return c.answers;
     });
-    DetectPlatform();
+    DetectPlatform(LookupPage{});
     EXPECT_EQ(OSVersionNumber, c.version);
     EXPECT_EQ(CaptchaCropLeft, c.cropLeft);
     EXPECT_EQ(CaptchaTrimLeft, c.trimLeft);
@@ -43,7 +43,7 @@ TEST(DetectPlatform, LinuxCountsAsASystemOutsideTheNtFamily) {
   os::VersionInfo info;
   ASSERT_TRUE(os::QueryVersion(info));
   EXPECT_NE(info.platformId, os::kPlatformNT);
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   EXPECT_EQ(OSVersionNumber, 0);
   EXPECT_EQ(CaptchaCropLeft, 230);
   EXPECT_EQ(CaptchaTrimLeft, 0);

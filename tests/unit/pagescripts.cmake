@@ -16,3 +16,11 @@ add_test(NAME PageScripts.MisspeltOperationDoesNotBuild
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/misspelt_operation
                  -DCHECK=${PROJECT_SOURCE_DIR}/cmake/PageScripts.cmake
                  -P ${CMAKE_CURRENT_LIST_DIR}/scripts/MisspeltOperation.cmake)
+
+# The lookup page's facts live in src/LookupPage.h alone; the check first shows that it finds
+# each of them spelt elsewhere.
+add_test(NAME LookupPage.FactsSpeltOnce
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/LookupPageOnce.py ${PROJECT_SOURCE_DIR})
+add_test(NAME LookupPage.CheckFindsEachFact
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/LookupPageOnce.py ${PROJECT_SOURCE_DIR}
+                 --self-test)

@@ -1,8 +1,9 @@
 // What the page shows as text (dom::PageContent), for the operation 'content'. `get` reads a
-// member through its prototype's getter; `forms` gives the document's forms.
+// member through its prototype's getter; `forms` gives the document's forms; `captchaField` is
+// the name of the field that asks for the captcha.
 // The pairs travel as one string of pieces, label and value in turn, each after one code unit
 // that holds its length.
-const pageContent = (get, forms) => {
+const pageContent = (get, forms, captchaField) => {
   const maxPairs = 1000, maxPiece = 4096, maxText = 65536;
   const rect = (e, name) => get(DOMRectReadOnly.prototype, name,
                                 Element.prototype.getBoundingClientRect.call(e));
@@ -103,13 +104,13 @@ const pageContent = (get, forms) => {
   const formCount = get(HTMLCollection.prototype, 'length', all);
   for (let k = 0; k < formCount && !captcha; ++k) {
     const fields = get(HTMLFormElement.prototype, 'elements', HTMLCollection.prototype.item.call(all, k));
-    captcha = HTMLFormControlsCollection.prototype.namedItem.call(fields, 'captcha') !== null;
+    captcha = HTMLFormControlsCollection.prototype.namedItem.call(fields, captchaField) !== null;
   }
   const body = get(Document.prototype, 'body', document);
   return {
     text: hex(body ? cut(rendered(body, maxText), maxText) : ''),
     title: hex(cut(get(Document.prototype, 'title', document), maxPiece)),
     pairs: hex(packed),
-    captcha: captcha ? hex('1') : '',
+    captchaForm: captcha ? hex('1') : '',
   };
 };

@@ -103,7 +103,7 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
       return decoded ? 'decoded' : '';
     };
     switch (op) {
-      case 'content': return pageContent(get, forms);
+      case 'content': return pageContent(get, forms, text);
       case 'url': return get(Document.prototype, 'URL', document);
       case 'imageBox': return imageBox();
       case 'imageState': return imageState();
