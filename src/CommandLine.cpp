@@ -46,6 +46,8 @@ std::string HelpText() {
            "             \"text\"}, or {\"cif\", \"outcome\": \"failed\", \"message\"}\n"
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n") +
+         _("  --         end of the options: the next argument is the code, even one\n"
+           "             that begins with '-'\n") +
          "\n" + _("Settings (environment variables):\n") +
          l10n::Format(_("  PELVORIK_SITE       the lookup site, http(s)://HOST[:PORT][/PREFIX]\n"
                         "                      (default %s)\n"),
@@ -90,6 +92,11 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
   Outcome outcome;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    // After "--" the next argument is the code, even one that begins with '-'.
+    if (arg == "--") {
+      if (i + 1 < argc) outcome.fiscalCode = std::string(argv[i + 1]);
+      break;
+    }
     if (arg.empty() || arg[0] != '-') {
       outcome.fiscalCode = std::string(arg);
       break;

@@ -45,7 +45,9 @@ const std::vector<Case>& Cases() {
       {{"--bogus"}, false, 2, "", "pelvorik: unknown option '--bogus'\n" + kTry},
       {{"-h"}, false, 2, "", "pelvorik: unknown option '-h'\n" + kTry},
       {{"-"}, false, 2, "", "pelvorik: unknown option '-'\n" + kTry},
-      {{"--"}, false, 2, "", "pelvorik: unknown option '--'\n" + kTry},
+      {{"--"}, true, 0, "", ""},
+      {{"--", "--help"}, true, 0, "", ""},
+      {{"--json", "--", "--bogus"}, true, 0, "", ""},
       {{"--help=yes"}, false, 2, "", "pelvorik: unknown option '--help=yes'\n" + kTry},
       {{"--Version"}, false, 2, "", "pelvorik: unknown option '--Version'\n" + kTry},
       {{"-12345674"}, false, 2, "", "pelvorik: unknown option '-12345674'\n" + kTry},
@@ -93,6 +95,13 @@ TEST(CommandLine, RunTakesTheCodeAndJsonBeforeIt) {
       {{"pelvorik", "--json", "12345674"}, "12345674", true},
       {{"pelvorik", "--json", "--json", "12345674", "x"}, "12345674", true},
       {{"pelvorik", "12345674", "--json"}, "12345674", false},
+      // "--" ends the options, as in POSIX utilities.
+      {{"pelvorik", "--", "12345674"}, "12345674", false},
+      {{"pelvorik", "--json", "--", "12345674"}, "12345674", true},
+      {{"pelvorik", "--", "-12345674"}, "-12345674", false},
+      {{"pelvorik", "--", "--json"}, "--json", false},
+      {{"pelvorik", "--", "--", "x"}, "--", false},
+      {{"pelvorik", "--"}, std::nullopt, false},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.argv.size()) + " arguments, code " + c.code.value_or("none"));
