@@ -12,6 +12,7 @@
 #include "ui/Application.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
+#include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
 #include "ui/WorkArea.h"
@@ -50,7 +51,7 @@ TMainForm::TMainForm(const Settings& settings)
       settings_(settings),
       client_(kClientWidth, kLaidOutClientHeight) {
   set_title(ui::Title());
-  set_resizable(false);
+  ui::UseFixedDialogFrame(*this);
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
   move(254, 48);
   CreateControls();

@@ -101,6 +101,37 @@ TEST_P(WindowIdentity, WindowAndMessageBoxesCarryTheIconAndBoxesStandOverTheWind
   EXPECT_EQ(program.Wait(10000), 0);
 }
 
+// The frame the window asks of the window manager (_MOTIF_WM_HINTS: flags, functions,
+// decorations, input mode, status): a fixed dialog frame that moves and closes, no minimise,
+// maximise or resize, and a title bar with the window menu and nothing else.
+TEST(WindowFrame, AsksToMoveAndCloseOnly) {
+  constexpr unsigned long kFunctions = 1, kDecorations = 2;
+  constexpr unsigned long kFuncAll = 1, kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8,
+                          kFuncMaximize = 16, kFuncClose = 32;
+  constexpr unsigned long kDecorAll = 1, kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8,
+                          kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64;
+  PrivateXServer x(1024, 768);
+  XDisplay display(x.Name());
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
+  const std::string host = StartStandin(standin);
+  ChildProcess program(PELVORIK_PATH, {"12345674"},
+                       {{"PELVORIK_HOST", host}, {"DISPLAY", x.Name()}});
+  const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
+  ASSERT_TRUE(window);
+  const std::vector<unsigned long> hints = display.Property(window.id, "_MOTIF_WM_HINTS");
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+  EXPECT_EQ(hints[1] & kFuncAll, 0u) << "with ALL set, the bits name what is left out";
+  EXPECT_EQ(hints[1] & (kFuncMove | kFuncClose), kFuncMove | kFuncClose);
+  EXPECT_EQ(hints[1] & (kFuncResize | kFuncMinimize | kFuncMaximize), 0u) << hints[1];
+  EXPECT_EQ(hints[2] & kDecorAll, 0u);
+  EXPECT_EQ(hints[2] & (kDecorBorder | kDecorTitle | kDecorMenu),
+            kDecorBorder | kDecorTitle | kDecorMenu);
+  EXPECT_EQ(hints[2] & (kDecorResize | kDecorMinimize | kDecorMaximize), 0u) << hints[2];
+  display.Close(window.id);
+  EXPECT_EQ(program.Wait(10000), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, WindowIdentity, testing::ValuesIn(kBoxCases),
                          [](const testing::TestParamInfo<BoxCase>& info) {
                            return std::string(info.param.name);
