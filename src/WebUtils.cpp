@@ -61,12 +61,12 @@ Area Within(const Area& whole, std::int64_t left, std::int64_t top, std::int64_t
   return area;
 }
 
-// What a bitmap of a picture of `size` holds: all of it when that fits the bounds; otherwise the
-// needed part within the picture (the top-left corner without a need), cut to the bounds from
-// its own top-left corner.
+// What a bitmap of a picture of `size` holds: the needed part within the picture, cut to the
+// bounds from its own top-left corner; without a need, all of it when that fits the bounds and
+// its top-left corner otherwise.
 Area Covered(TPoint size, const std::optional<Area>& need) {
   const Area whole = Whole(size);
-  if (Fits(whole)) return whole;
+  if (!need && Fits(whole)) return whole;
   Area part = need ? Within(whole, need->left, need->top, need->right, need->bottom) : whole;
   part.right = std::min(part.right, part.left + kMaxSnapshotSide);
   part.bottom = std::min(part.bottom, part.top + kMaxSnapshotSide);
@@ -187,22 +187,44 @@ struct Pass {
   std::optional<std::int32_t> firstTop;  // where the first column's first row was taken
 };
 
+// Where a part's passes in one direction begin: the first position of the whole capture's
+// passes, from the far end `last` back to 0, whose tile meets the part below `far`, and that
+// tile's far edge. A part is thus drawn from the very renders that show it in a whole capture.
+struct GridStart {
+  std::int32_t position, edge;
+};
+GridStart FirstMeeting(std::int32_t last, std::int32_t client, std::int32_t far) {
+  GridStart start{std::max(last, 0), std::max(last, 0) + std::max(client, 0)};
+  while (start.position > 0 && start.position >= far) {
+    start.edge = start.position;
+    start.position = std::max(NextPosition(start.position, client), 0);
+  }
+  return start;
+}
+
 // The tiling's passes over the part `area` of the scroll area, one answer at a time: columns
 // right to left, rows bottom to top. Over the whole area (`whole`) each direction starts by
-// asking for its scroll size, as far as it goes, and ends at 0; over a part, each starts where
-// the viewport's far edge meets the part's, and ends once the viewport reaches the part's near
-// edge. The passes of a direction end at position 0 (or below it, should an element read back a
-// negative position), and also when the element does not take a position below the previous
-// one (a page that pins its scroll position), so that no page can keep the capture going
-// forever. An element that clamps as it should never meets that second test.
+// asking for its scroll size, as far as it goes, and ends at 0. Over a part, each goes through
+// the same positions as over the whole area (as the element's clamp gives them for a scroll area
+// of `page`), from the first whose tile meets the part to the one that reaches its near edge, so
+// that each tile is the same render's same pixels. The passes of a direction end at position 0
+// (or below it, should an element read back a negative position), and also when the element
+// does not take a position below the previous one (a page that pins its scroll position), so
+// that no page can keep the capture going forever. An element that clamps as it should never
+// meets that second test.
 class Passes {
  public:
-  Passes(const Area& area, bool whole, std::int32_t cw, std::int32_t ch)
-      : area_(area), whole_(whole), cw_(cw), ch_(ch) {}
+  Passes(const Area& area, bool whole, TPoint page, std::int32_t cw, std::int32_t ch)
+      : area_(area),
+        whole_(whole),
+        cw_(cw),
+        ch_(ch),
+        column_(FirstMeeting(page.X - std::max(cw, 0), cw, area.right)),
+        row_(FirstMeeting(page.Y - std::max(ch, 0), ch, area.bottom)) {}
 
   // Where the first column write asks for (over a part; over the whole area it asks for the
   // scroll width, read as it is written).
-  std::int32_t FirstColumn() const { return area_.right - std::max(cw_, 0); }
+  std::int32_t FirstColumn() const { return column_.position; }
 
   // Takes the position that the next write left; the tile to render there, if any.
   std::optional<TileArea> Take(Pass& pass, std::int32_t position) const {
@@ -212,10 +234,10 @@ class Passes {
         pass.next = Pass::Next::Done;
         return std::nullopt;
       }
-      if (pass.r == -1) pass.r = pass.x + cw_;
+      if (pass.r == -1) pass.r = FarEdge(pass.x, column_, cw_);
       pass.b = -1;
       pass.next = Pass::Next::FirstRow;
-      pass.ask = area_.bottom - std::max(ch_, 0);  // not used over the whole area
+      pass.ask = row_.position;  // not used over the whole area
       return std::nullopt;
     }
     pass.y = position;
@@ -224,7 +246,7 @@ class Passes {
       EndColumn(pass);
       return std::nullopt;
     }
-    if (pass.b == -1) pass.b = pass.y + ch_;
+    if (pass.b == -1) pass.b = FarEdge(pass.y, row_, ch_);
     const TileArea tile{pass.x, pass.y, pass.r, pass.b};
     if (pass.y <= area_.top) {
       EndColumn(pass);
@@ -256,6 +278,14 @@ class Passes {
   bool Whole() const { return whole_; }
 
  private:
+  // The far edge of a direction's first tile: the viewport's over the whole area, and over a
+  // part the edge that the whole capture's passes give the position asked for. A position taken
+  // otherwise (a page that moves its scroll position) is given the viewport's.
+  std::int32_t FarEdge(std::int32_t position, const GridStart& start, std::int32_t client) const {
+    if (!whole_ && position == start.position) return start.edge;
+    return position + client;
+  }
+
   void EndColumn(Pass& pass) const {
     if (pass.x <= area_.left) {
       pass.next = Pass::Next::Done;
@@ -269,6 +299,7 @@ class Passes {
   Area area_;
   bool whole_;
   std::int32_t cw_, ch_;
+  GridStart column_, row_;
 };
 
 // Scrolls the element over the part `area` of its scroll area as `Passes` tells, and copies
@@ -283,9 +314,9 @@ class Passes {
 // writes and renders sent after it were asked on a wrong premise and are dropped, and the
 // tiling goes on from the position taken.
 void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page, const Area& area,
-          bool whole, std::int32_t cw, std::int32_t ch) {
+          bool whole, TPoint pageSize, std::int32_t cw, std::int32_t ch) {
   render0.SetSize(std::max(cw, 0) + kRenderOffset, std::max(ch, 0) + kRenderOffset);
-  const Passes passes(area, whole, cw, ch);
+  const Passes passes(area, whole, pageSize, cw, ch);
   // A write on its way: what it should leave and whether its render went with it.
   struct Sent {
     std::optional<std::int32_t> expected;
@@ -434,7 +465,7 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<
   const Area part = Covered(pageSize, OnPage(shot, Size, pageSize));
   const bool whole = part == Whole(pageSize);
   gfx::Bitmap page = Blank(part);
-  if (whole || !part.Empty()) Tile(*pipeline, render0, page, part, whole, cw, ch);
+  if (whole || !part.Empty()) Tile(*pipeline, render0, page, part, whole, pageSize, cw, ch);
   // At the factor 1.0 that the callers use, the copy would be pixel for pixel: the page's
   // bitmap is the snapshot.
   if (Whole(pageSize) == Whole(Size) && part == shot) return page;

@@ -20,17 +20,17 @@ dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Elemen
 // The size of the page's scroll area.
 TPoint GetPageSize(dom::Browser& Browser);
 
-// The most a snapshot holds: a page whose scroll area fits both is captured whole, exactly as
-// it lays out. Of a larger one the snapshot holds only the part that `Need` names (in the
-// snapshot's pixels), within these bounds again; its origin (gfx::Bitmap::OriginX/Y) is that
-// part's top-left corner, and CropBitmap cuts it at the page's points, white outside the part.
-// Without a need, the part is the top-left corner.
+// What a snapshot holds. With a `Need` (in the snapshot's pixels), only that part of the page:
+// only the renders whose tiles meet it are made, at the scroll positions of a whole capture, so
+// it shows the same pixels; its origin (gfx::Bitmap::OriginX/Y) is the part's top-left corner,
+// and CropBitmap cuts it at the page's points, white outside the part. Without one, the whole
+// page. Either is held to these bounds, from its top-left corner.
 inline constexpr std::int32_t kMaxSnapshotSide = 16384;
 inline constexpr std::int64_t kMaxSnapshotPixels = 8192 * 8192;
 
-// A snapshot of the whole page scaled by Factor; the caller owns it.
+// A snapshot of the page scaled by Factor, whole or the needed part; the caller owns it.
 gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
                               const std::optional<CropRect>& Need = std::nullopt);
-// A snapshot of the whole page at the given size; the caller owns it.
+// A snapshot of the page at the given size, whole or the needed part; the caller owns it.
 gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size,
                         const std::optional<CropRect>& Need = std::nullopt);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BrowserHarness.h"
+#include "CaptchaCapture.h"
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "Main.h"
@@ -123,6 +124,38 @@ TEST_P(WholePageSnapshot, TiledCaptureEqualsTheEnginesPictureOfTheDocument) {
   EXPECT_EQ(element->scrollTop(), 0);
 }
 
+// Each step captures only what its cut needs; its cut is the whole capture's, pixel for pixel:
+// the captcha at a box, the band where there is none, and the result region.
+TEST_P(WholePageSnapshot, EachStepsCutEqualsTheWholeCapturesCut) {
+  const PageCase& c = GetParam();
+  FixtureServer server;
+  server.Add("/page.html", c.html());
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(server.Url("/page.html")));
+  DetectPlatform();
+  const gfx::Bitmap whole = CapturePageScaled(harness.browser, 1.0);
+  const struct {
+    const char* step;
+    CropRect need;
+  } cuts[] = {{"captcha at its box", CaptchaAt(230, 493)},
+              {"captcha near the page's corner", CaptchaAt(560, 860)},
+              {"the band", CaptchaBand()},
+              {"result", ResultRegion}};
+  for (const auto& cut : cuts) {
+    const gfx::Bitmap part = CapturePageScaled(harness.browser, 1.0, cut.need);
+    gfx::Bitmap fromWhole, fromPart;
+    CropBitmap(whole, fromWhole, cut.need.X, cut.need.Y, cut.need.W, cut.need.H);
+    CropBitmap(part, fromPart, cut.need.X, cut.need.Y, cut.need.W, cut.need.H);
+    EXPECT_EQ(Mismatches(fromPart, fromWhole), 0) << cut.step;
+    EXPECT_LE(part.Width(), cut.need.W) << cut.step;
+    EXPECT_LE(part.Height(), cut.need.H) << cut.step;
+  }
+  auto element = std::shared_ptr<dom::Element2>();
+  ASSERT_EQ(GetScrollElement(harness.browser, element), dom::S_OK);
+  EXPECT_EQ(element->scrollLeft(), 0);
+  EXPECT_EQ(element->scrollTop(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, WholePageSnapshot,
                          testing::Values(PageCase{"Flat", BlocksPage, true},
                                          PageCase{"Text", TextPage, false},
@@ -180,6 +213,26 @@ TEST(StandinCaptchaCut, EqualsThePictureTheSiteServes) {
   if (scale == 1) {
     EXPECT_EQ(maxDifference, 0);
   }
+}
+
+// The captcha step as the program runs it, capturing only the picture's box, cuts the same
+// pixels as a cut out of the whole page.
+TEST(StandinCaptchaCut, TheStepsCaptureCutsWhatTheWholePageGives) {
+  testing_support::ChildProcess standin(STANDIN_PATH, {"--port", "0"});
+  const std::string host = testing_support::StartStandin(standin);
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
+  DetectPlatform();
+  auto doc = dom::As<dom::Document>(harness.browser.Document());
+  ASSERT_TRUE(doc);
+  gfx::Bitmap stepCut(204, 54), wholeCut(204, 54);
+  stepCut.Fill(0x123456);
+  wholeCut.Fill(0x123456);
+  CaptureCaptcha(harness.browser, *doc, stepCut);
+  ExtractCaptcha(CapturePageScaled(harness.browser, 1.0), wholeCut);
+  ASSERT_EQ(stepCut.Width(), 204);
+  ASSERT_EQ(stepCut.Height(), 54);
+  EXPECT_EQ(Mismatches(stepCut, wholeCut), 0);
 }
 
 // On the stand-in's lookup page, laid out as the fixed band expects, the cut at the box the page

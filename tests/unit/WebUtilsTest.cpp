@@ -372,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipelinedPage,
                                              [](fake::Page& p) { p.root.lowestTop = 100; }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A page larger than the bounds: the snapshot holds only the needed part, at its origin, tiled
-// from that part's far corner; every render shows some of it, and the page ends at (0, 0).
+// A page larger than the bounds: the snapshot holds only the needed part, at its origin, from
+// the renders whose tiles meet it; every render shows some of it, and the page ends at (0, 0).
 struct BoundedCase {
   const char* name;
   int contentWidth, contentHeight;
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                     493,
                     204,
                     54,
-                    {{105, 490}}},
+                    {{346, 504}, {346, 451}, {21, 504}, {21, 451}}},
         BoundedCase{"ResultRegionOn20000Square",
                     20000,
                     20000,
@@ -491,35 +491,112 @@ TEST(ScaledBoundedCapture, HoldsTheNeededPartOfTheScaledPage) {
       mismatches += !found;
     }
   EXPECT_EQ(mismatches, 0);
-  EXPECT_LT(page->renders.size(), 4u);
+  EXPECT_EQ(page->renders, (std::vector<Position>{{346, 513}, {346, 460}, {21, 513}, {21, 460}}));
 }
 
-// Within the bounds a need changes nothing: the same calls, the same renders, the same pixels,
-// the whole page from (0, 0).
-class PageWithinTheBounds : public testing::TestWithParam<std::pair<int, int>> {};
+// A need is drawn from the whole capture's own renders: exactly those whose tiles meet it, at
+// the same scroll positions and in the same order, each giving the same pixels; the snapshot
+// holds the need alone (white beyond it), and the page ends at (0, 0). A render's colour tells
+// which render each pixel of a capture came from.
+struct PlanCase {
+  const char* name;
+  int contentWidth, contentHeight;
+  CropRect need;
+  std::size_t renders;  // how many renders meet the need
+};
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(PageWithinTheBounds, IsCapturedWholeWhateverTheNeed) {
-  const auto [width, height] = GetParam();
-  const auto capture = [&](const std::optional<CropRect>& need, std::vector<std::string>& log) {
-    auto page = NewPage(std::min(width, 1000), std::min(height, 1100));
-    page->contentWidth = width;
-    page->contentHeight = height;
-    auto browser = fake::NewBrowser(page);
-    gfx::Bitmap shot = CapturePageScaled(*browser, 1.0, need);
-    log = page->log;
-    return shot;
+class TilePlan : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(TilePlan, RendersOnlyTheWholeCapturesTilesThatMeetTheNeed) {
+  const PlanCase& c = GetParam();
+  struct Capture {
+    gfx::Bitmap shot;
+    std::vector<Position> renders;
+    std::vector<std::string> log;
   };
-  std::vector<std::string> wholeLog, neededLog;
-  const gfx::Bitmap whole = capture(std::nullopt, wholeLog);
-  const gfx::Bitmap needed = capture(CropRect{230, 493, 204, 54}, neededLog);
-  EXPECT_EQ(neededLog, wholeLog);
-  EXPECT_EQ(needed.OriginX(), 0);
-  EXPECT_EQ(needed.OriginY(), 0);
-  EXPECT_EQ(Mismatches(needed, width, height, [&](int x, int y) { return whole.Pixel(x, y); }), 0);
+  const auto capture = [&](const std::optional<CropRect>& need, bool colourPerRender) {
+    auto page = NewPage(std::min(c.contentWidth, 1000), std::min(c.contentHeight, 1100));
+    page->contentWidth = c.contentWidth;
+    page->contentHeight = c.contentHeight;
+    page->colourPerRender = colourPerRender;
+    page->pipelined = true;
+    auto browser = fake::NewBrowser(page);
+    Capture result{CapturePageScaled(*browser, 1.0, need), page->renders, page->log};
+    EXPECT_EQ(page->root.scrollLeft, 0);
+    EXPECT_EQ(page->root.scrollTop, 0);
+    return result;
+  };
+  const Capture whole = capture(std::nullopt, true);
+  const Capture part = capture(c.need, true);
+  const Capture wholePicture = capture(std::nullopt, false);
+  const Capture partPicture = capture(c.need, false);
+
+  // The whole capture's renders whose colour shows within the need, in their order.
+  const int left = std::clamp(c.need.X, 0, whole.shot.Width());
+  const int top = std::clamp(c.need.Y, 0, whole.shot.Height());
+  const int right = std::clamp(c.need.X + c.need.W, left, whole.shot.Width());
+  const int bottom = std::clamp(c.need.Y + c.need.H, top, whole.shot.Height());
+  std::vector<bool> meets(whole.renders.size());
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::size_t index = whole.shot.Pixel(x, y) & 0xFFFFF;
+      ASSERT_LT(index, meets.size());
+      meets[index] = true;
+    }
+  std::vector<Position> meeting;
+  for (std::size_t i = 0; i < meets.size(); ++i)
+    if (meets[i]) meeting.push_back(whole.renders[i]);
+  EXPECT_EQ(meeting.size(), c.renders);
+  EXPECT_EQ(part.renders, meeting);
+  EXPECT_EQ(partPicture.renders, meeting);
+
+  // The snapshot holds the need within the page, and nothing else.
+  EXPECT_EQ(part.shot.OriginX(), left);
+  EXPECT_EQ(part.shot.OriginY(), top);
+  const bool empty = right == left || bottom == top;
+  EXPECT_EQ(part.shot.Width(), empty ? 0 : right - left);
+  EXPECT_EQ(part.shot.Height(), empty ? 0 : bottom - top);
+
+  // Each pixel of the cut comes from the render at the same position as in the whole capture,
+  // and is the same pixel; beyond the page the cut is white.
+  gfx::Bitmap wholeCut, partCut, wholePictureCut, partPictureCut;
+  CropBitmap(whole.shot, wholeCut, c.need.X, c.need.Y, c.need.W, c.need.H);
+  CropBitmap(part.shot, partCut, c.need.X, c.need.Y, c.need.W, c.need.H);
+  CropBitmap(wholePicture.shot, wholePictureCut, c.need.X, c.need.Y, c.need.W, c.need.H);
+  CropBitmap(partPicture.shot, partPictureCut, c.need.X, c.need.Y, c.need.W, c.need.H);
+  EXPECT_EQ(Mismatches(partCut, c.need.W, c.need.H,
+                       [&](int x, int y) {
+                         const gfx::Color colour = wholeCut.Pixel(x, y);
+                         if (colour == gfx::kWhite) return colour;
+                         const Position at = whole.renders.at(colour & 0xFFFFF);
+                         const auto found = std::find(part.renders.begin(), part.renders.end(), at);
+                         return fake::RenderColour(int(found - part.renders.begin()));
+                       }),
+            0);
+  EXPECT_EQ(Mismatches(partPictureCut, c.need.W, c.need.H,
+                       [&](int x, int y) { return wholePictureCut.Pixel(x, y); }),
+            0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PageWithinTheBounds,
-                         testing::Values(std::pair{700, 900}, std::pair{16384, 200},
-                                         std::pair{400, 16384}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TilePlan,
+    testing::Values(
+        // Narrower and lower than the result region: its corner of the page, in one column.
+        PlanCase{"SmallPage", 400, 300, ResultRegion, 1 * 2},
+        // Within the viewport: the one render there is, which the band does not meet.
+        PlanCase{"WithinTheViewport", 329, 57, CropRect{231, 488, 204, 70}, 0},
+        PlanCase{"CaptchaWithinTheBounds", 900, 16000, CropRect{230, 493, 204, 54}, 2 * 2},
+        PlanCase{"ResultWithinTheBounds", 1000, 16384, ResultRegion, 3 * 14},
+        PlanCase{"CaptchaPastTheBounds", 900, 200000, CropRect{230, 493, 204, 54}, 2 * 2},
+        PlanCase{"ResultPastTheBounds", 20000, 20000, ResultRegion, 2 * 14},
+        // At the page's far corner: within the first render, taken at the viewport's full size.
+        PlanCase{"CaptchaAtTheFarEdge", 900, 1100, CropRect{696, 1046, 204, 54}, 1},
+        PlanCase{"CaptchaAtTheNearEdge", 900, 1100, CropRect{0, 0, 204, 54}, 1 * 2},
+        PlanCase{"CaptchaReachingPastThePage", 900, 1100, CropRect{800, 1080, 204, 54}, 1 * 1},
+        // No box: the fixed band.
+        PlanCase{"NoBoxTheBand", 700, 900, CropRect{231, 488, 204, 70}, 2 * 2},
+        PlanCase{"NeedOutsideThePage", 700, 900, CropRect{800, 10, 204, 54}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
