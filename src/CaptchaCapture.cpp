@@ -21,9 +21,13 @@ void CaptureCaptcha(const LookupPage& Page, dom::Browser& Browser, dom::Document
   gfx::Bitmap snapshot = CapturePageScaled(Browser, 1.0, Need(Page, box));
   // A page that moved while it was scrolled through (a block above grew, a script placed the
   // picture late) may show it in its old place in some tiles and its new one in others.
+  // Such a page may move it yet again, so within the bounds the second capture takes the whole
+  // page, and the cut at the box last read finds the picture wherever it went.
   if (std::optional<dom::Box> after = Document.ImageBoxByFileName(fileName); after != box) {
     box = after;
-    snapshot = CapturePageScaled(Browser, 1.0, Need(Page, box));
+    const bool whole = WithinSnapshotBounds(GetPageSize(Browser));
+    snapshot =
+        CapturePageScaled(Browser, 1.0, whole ? std::nullopt : std::optional(Need(Page, box)));
     box = Document.ImageBoxByFileName(fileName);
   }
   if (box)

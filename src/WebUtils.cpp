@@ -415,6 +415,8 @@ dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Elemen
   return dom::QueryInterface(body, Element);
 }
 
+bool WithinSnapshotBounds(TPoint Size) { return Fits(Whole(Size)); }
+
 // Without a scroll element the size is 0 x 0, so the scaled snapshot is an empty bitmap; its
 // users only cut fixed rectangles, which then come out white.
 TPoint GetPageSize(dom::Browser& Browser) {

@@ -27,6 +27,8 @@ TPoint GetPageSize(dom::Browser& Browser);
 // page. Either is held to these bounds, from its top-left corner.
 inline constexpr std::int32_t kMaxSnapshotSide = 16384;
 inline constexpr std::int64_t kMaxSnapshotPixels = 8192 * 8192;
+// Whether a snapshot of that size holds it whole.
+bool WithinSnapshotBounds(TPoint Size);
 
 // A snapshot of the page scaled by Factor, whole or the needed part; the caller owns it.
 gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,

@@ -132,15 +132,15 @@ TEST_P(WholePageSnapshot, EachStepsCutEqualsTheWholeCapturesCut) {
   server.Add("/page.html", c.html());
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load(server.Url("/page.html")));
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   const gfx::Bitmap whole = CapturePageScaled(harness.browser, 1.0);
   const struct {
     const char* step;
     CropRect need;
-  } cuts[] = {{"captcha at its box", CaptchaAt(230, 493)},
-              {"captcha near the page's corner", CaptchaAt(560, 860)},
-              {"the band", CaptchaBand()},
-              {"result", ResultRegion}};
+  } cuts[] = {{"captcha at its box", CaptchaAt(LookupPage{}, 230, 493)},
+              {"captcha near the page's corner", CaptchaAt(LookupPage{}, 560, 860)},
+              {"the band", CaptchaBand(LookupPage{})},
+              {"result", LookupPage{}.ResultRegion}};
   for (const auto& cut : cuts) {
     const gfx::Bitmap part = CapturePageScaled(harness.browser, 1.0, cut.need);
     gfx::Bitmap fromWhole, fromPart;
@@ -222,14 +222,14 @@ TEST(StandinCaptchaCut, TheStepsCaptureCutsWhatTheWholePageGives) {
   const std::string host = testing_support::StartStandin(standin);
   BrowserHarness harness;
   ASSERT_TRUE(harness.Load("http://" + host + "/agenticod.html?pagina=domenii"));
-  DetectPlatform();
+  DetectPlatform(LookupPage{});
   auto doc = dom::As<dom::Document>(harness.browser.Document());
   ASSERT_TRUE(doc);
   gfx::Bitmap stepCut(204, 54), wholeCut(204, 54);
   stepCut.Fill(0x123456);
   wholeCut.Fill(0x123456);
-  CaptureCaptcha(harness.browser, *doc, stepCut);
-  ExtractCaptcha(CapturePageScaled(harness.browser, 1.0), wholeCut);
+  CaptureCaptcha(LookupPage{}, harness.browser, *doc, stepCut);
+  ExtractCaptcha(LookupPage{}, CapturePageScaled(harness.browser, 1.0), wholeCut);
   ASSERT_EQ(stepCut.Width(), 204);
   ASSERT_EQ(stepCut.Height(), 54);
   EXPECT_EQ(Mismatches(stepCut, wholeCut), 0);

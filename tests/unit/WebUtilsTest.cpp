@@ -583,13 +583,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TilePlan,
     testing::Values(
         // Narrower and lower than the result region: its corner of the page, in one column.
-        PlanCase{"SmallPage", 400, 300, ResultRegion, 1 * 2},
+        PlanCase{"SmallPage", 400, 300, LookupPage{}.ResultRegion, 1 * 2},
         // Within the viewport: the one render there is, which the band does not meet.
         PlanCase{"WithinTheViewport", 329, 57, CropRect{231, 488, 204, 70}, 0},
         PlanCase{"CaptchaWithinTheBounds", 900, 16000, CropRect{230, 493, 204, 54}, 2 * 2},
-        PlanCase{"ResultWithinTheBounds", 1000, 16384, ResultRegion, 3 * 14},
+        PlanCase{"ResultWithinTheBounds", 1000, 16384, LookupPage{}.ResultRegion, 3 * 14},
         PlanCase{"CaptchaPastTheBounds", 900, 200000, CropRect{230, 493, 204, 54}, 2 * 2},
-        PlanCase{"ResultPastTheBounds", 20000, 20000, ResultRegion, 2 * 14},
+        PlanCase{"ResultPastTheBounds", 20000, 20000, LookupPage{}.ResultRegion, 2 * 14},
         // At the page's far corner: within the first render, taken at the viewport's full size.
         PlanCase{"CaptchaAtTheFarEdge", 900, 1100, CropRect{696, 1046, 204, 54}, 1},
         PlanCase{"CaptchaAtTheNearEdge", 900, 1100, CropRect{0, 0, 204, 54}, 1 * 2},
