@@ -46,12 +46,15 @@ check() {
 }
 [ -x "$scratch/usr/bin/pelvorik" ] || { echo "FAIL the program is not executable"; failed=1; }
 check "desktop entry" desktop-file-validate "$scratch/usr/share/applications/$app.desktop"
-metainfo=$(appstreamcli validate --no-net "$scratch/usr/share/metainfo/$app.metainfo.xml" 2>&1) || {
-  echo "FAIL AppStream metainfo"
-  echo "$metainfo"
-  failed=1
-}
-echo "ok   AppStream metainfo: ${metainfo//$'\n'/ }"
+# With the network and without: the metainfo names no address that the validator would fetch.
+for net in --no-net ""; do
+  metainfo=$(appstreamcli validate $net "$scratch/usr/share/metainfo/$app.metainfo.xml" 2>&1) || {
+    echo "FAIL AppStream metainfo (validate ${net:-with the network})"
+    echo "$metainfo"
+    failed=1
+  }
+  echo "ok   AppStream metainfo, validate ${net:-with the network}: ${metainfo//$'\n'/ }"
+done
 # man writes the formatted page to stdout and every groff or man warning to stderr.
 check "manual page" bash -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' \
   man "$scratch/usr/share/man/man1/pelvorik.1"
@@ -77,13 +80,23 @@ grep -qx "Icon=$app" "$scratch/usr/share/applications/$app.desktop" ||
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
   "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo does not launch $app.desktop"; failed=1; }
-# The metainfo states the licence and shows the README's two pictures, by their file names.
+# The metainfo states the licence. The project has no home page, so it names no web address at
+# all: no screenshots unless their address is given at build time.
 grep -q '<project_license>MIT</project_license>' "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo's project licence is not MIT"; failed=1; }
-shots=$(sed -n 's|.*<image type="source">.*/\([^/<]*\)</image>.*|\1|p' \
-  "$scratch/usr/share/metainfo/$app.metainfo.xml" | tr '\n' ' ')
-[ "$shots" = "captcha-window.png result-window.png " ] ||
-  { echo "FAIL the metainfo's screenshots are: $shots"; failed=1; }
+if grep -n '://' "$scratch/usr/share/metainfo/$app.metainfo.xml" "$scratch/usr/share/applications/$app.desktop"; then
+  echo "FAIL the metainfo or the desktop entry names a web address"
+  failed=1
+fi
+# Given an address, the README's two pictures are the screenshots, under it.
+cmake -S "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")" -B "$scratch/shots" \
+  -DBUILD_TESTING=OFF -DPELVORIK_SCREENSHOT_BASE_URL=https://example.org/tarvendo/docs/ >/dev/null
+given=$scratch/shots/data/$app.metainfo.xml
+shots=$(sed -n 's|.*<image type="source">\(.*\)</image>.*|\1|p' "$given" | tr '\n' ' ')
+[ "$shots" = "https://example.org/tarvendo/docs/captcha-window.png https://example.org/tarvendo/docs/result-window.png " ] ||
+  { echo "FAIL the given address's screenshots are: $shots"; failed=1; }
+report=$(appstreamcli validate --no-net "$given" 2>&1) ||
+  { echo "FAIL AppStream metainfo with screenshots:"; echo "$report"; failed=1; }
 # Every file that states the version states the project's.
 grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   { echo "FAIL the metainfo's release is not $version"; failed=1; }

@@ -2,15 +2,14 @@
 # The edit fields draw what is typed whole with the fonts that the package brings and no others:
 # the font files of the packages its Depends names, as this machine installed them, are the only
 # ones fontconfig is shown while the edit-field test runs.
-# Usage: PackagedFontsTest.sh SOURCE_DIR BUILD_DIR EDIT_FIELD_TESTS
+# Usage: PackagedFontsTest.sh MADE_DIR EDIT_FIELD_TESTS
 set -euo pipefail
-source=$1
-build=$2
-edit_field_tests=$3
+made=$1
+edit_field_tests=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-deb=$("$source/scripts/package" "$build" "$scratch/out")
+deb=$(ls "$made"/pelvorik_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 mkdir -p "$scratch/fonts" "$scratch/home" "$scratch/cache"

@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Two packs of one commit are the same bytes: every date in the package is the last commit's,
-# its files are in one order and owned by root, and its compressed documents hold no time.
-# Usage: ReproducibleTest.sh SOURCE_DIR BUILD_DIR
+# Two builds of one commit are the same bytes, the program and its debug symbols alike, even
+# from another build directory and a second later: every date in the package is the last
+# commit's, its files are in one order and owned by root, and its compressed documents hold no
+# time. Usage: ReproducibleTest.sh SOURCE_DIR MADE_DIR
 set -euo pipefail
 source=$1
-build=$2
+made=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 unset SOURCE_DATE_EPOCH
 
-first=$("$source/scripts/package" "$build" "$scratch/first")
-# A second later, so that any date of the packing itself would differ.
-sleep 1.1
-touch "$build/data/copyright"
-second=$("$source/scripts/package" "$build" "$scratch/second")
+first=$(ls "$made"/pelvorik_*.deb)
+second=$("$source/scripts/package" "$scratch/another-tree" "$scratch/second")
 failed=0
-if cmp "$first" "$second"; then
-  echo "ok   two packs are byte-identical: $(sha256sum <"$first" | cut -c1-16)"
-else
-  echo "FAIL two packs of one commit differ"
-  failed=1
-fi
+for package in "$(basename "$first")" "$(basename "$first" | sed 's/^pelvorik_/pelvorik-dbgsym_/')"; do
+  if cmp "$made/$package" "$scratch/second/$package"; then
+    echo "ok   two builds of $package are byte-identical: $(sha256sum <"$made/$package" | cut -c1-16)"
+  else
+    echo "FAIL two builds of $package from one commit differ"
+    failed=1
+  fi
+done
+[ "$second" = "$scratch/second/$(basename "$first")" ] || { echo "FAIL the second build printed $second"; failed=1; }
 
 epoch=$(git -C "$source" log -1 --format=%ct)
 stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')

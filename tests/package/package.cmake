@@ -4,25 +4,37 @@ add_test(NAME Install.EveryFileInPlaceAndValid
                  ${PROJECT_VERSION})
 set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES LABELS package)
 
-# A package is made from the Release build; a sanitizer build is no program to ship.
+# The package, as dpkg-buildpackage makes it from debian/ (scripts/package), is built once into
+# package-test/ and checked there by the tests that need it. It is built from the sources alone,
+# so the sanitizer build, which has the same sources, leaves it to this one.
 if(NOT PELVORIK_SANITIZE)
-  add_test(NAME Package.BuiltCheckedAndUnpacked
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(Package.BuiltCheckedAndUnpacked PROPERTIES LABELS package)
-  add_test(NAME Package.ReproducibleFromTheLastCommit
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ReproducibleTest.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR})
+  set(made ${CMAKE_BINARY_DIR}/package-test)
   add_test(NAME Package.OnlyThePathOnStdout
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageLogTest.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR})
-  set_tests_properties(Package.ReproducibleFromTheLastCommit Package.OnlyThePathOnStdout
-                       PROPERTIES LABELS package)
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageLogTest.sh ${CMAKE_SOURCE_DIR} ${made})
+  set_tests_properties(Package.OnlyThePathOnStdout PROPERTIES FIXTURES_SETUP package)
+  add_test(NAME Package.BuiltCheckedAndUnpacked
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest.sh ${CMAKE_SOURCE_DIR} ${made}
+                   ${PROJECT_VERSION})
+  add_test(NAME Package.ReproducibleFromTheLastCommit
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ReproducibleTest.sh ${CMAKE_SOURCE_DIR} ${made})
   # The edit fields with no fonts but those of the package's dependencies.
   add_test(NAME Package.FieldsWholeWithItsFontsAlone
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackagedFontsTest.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR} $<TARGET_FILE:edit_field_tests>)
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackagedFontsTest.sh ${made}
+                   $<TARGET_FILE:edit_field_tests>)
+  set_tests_properties(Package.BuiltCheckedAndUnpacked Package.ReproducibleFromTheLastCommit
+                       Package.FieldsWholeWithItsFontsAlone PROPERTIES FIXTURES_REQUIRED package)
+  set_tests_properties(Package.OnlyThePathOnStdout Package.BuiltCheckedAndUnpacked
+                       Package.ReproducibleFromTheLastCommit PROPERTIES LABELS package)
   set_tests_properties(Package.FieldsWholeWithItsFontsAlone PROPERTIES LABELS "package;display")
+  # dpkg-buildpackage itself in a clean clone of the last commit: nothing the build needs is
+  # left out of git, and lintian and hardening-check pass there too.
+  add_test(NAME Package.BuiltByDpkgInACleanClone
+           COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$out\""
+                   ${CMAKE_SOURCE_DIR}/scripts/check-source-package)
+  set_tests_properties(Package.BuiltByDpkgInACleanClone PROPERTIES LABELS package)
+  # Each package build compiles the program with every core: one at a time.
+  set_tests_properties(Package.OnlyThePathOnStdout Package.ReproducibleFromTheLastCommit
+                       Package.BuiltByDpkgInACleanClone PROPERTIES RESOURCE_LOCK package_build)
 endif()
 
 # The README's screenshots can still be made: the script drives this build on an X server the
@@ -50,11 +62,5 @@ add_test(NAME Docs.ManualSaysWhatHappensWithoutACode
 add_test(NAME Translations.CatalogsCheckedAndComplete
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TranslationsTest.sh ${CMAKE_SOURCE_DIR})
 
-# Installing and packing run the tree's own install step (and CPack its build), which writes into
-# the build tree: one at a time, beside every other test.
+# Installing runs the tree's own install step, which writes into the build tree: one at a time.
 set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES RESOURCE_LOCK build_tree)
-if(NOT PELVORIK_SANITIZE)
-  set_tests_properties(Package.BuiltCheckedAndUnpacked Package.ReproducibleFromTheLastCommit
-                       Package.OnlyThePathOnStdout Package.FieldsWholeWithItsFontsAlone
-                       PROPERTIES RESOURCE_LOCK build_tree)
-endif()
