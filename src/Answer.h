@@ -15,8 +15,10 @@ struct AnswerField {
 
 struct Answer {
   // Bounds in bytes of UTF-8, each cut at a character's end.
-  static constexpr std::size_t kMaxPiece = 4096;  // a label, a value, the title
-  static constexpr std::size_t kMaxText = 65536;
+  // The page's bounds, in bytes here rather than in code units.
+  static constexpr std::size_t kMaxPiece =
+      dom::PageContent::kMaxPiece;  // a label, a value, the title
+  static constexpr std::size_t kMaxText = dom::PageContent::kMaxText;
 
   std::string url, title;
   std::vector<AnswerField> fields;  // at most dom::PageContent::kMaxPairs

@@ -5,6 +5,7 @@
 
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
+#include "webkit/PageCodes.h"
 #include "webkit/ViewSnapshot.h"
 
 namespace webkit {
@@ -18,7 +19,7 @@ std::u16string Wide(const ScriptResult& result) { return result.Text(); }
 
 ScriptResult PageObject::Call(PageOperation op, std::int32_t id, const std::u16string& s,
                               std::int32_t n) const {
-  return core_->Call({op, {}, id, s, n}, doc_);
+  return core_->Call({op, {}, id, s, n, {}}, doc_);
 }
 
 dom::ObjectPtr PageObject::Wrap(const NodeRef& ref) const {
@@ -52,7 +53,17 @@ dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName)
 }
 
 dom::PageContent WkDocument::Content(const std::u16string& captchaField) {
-  const ScriptResult result = Call(PageOperation::Content, 0, captchaField);
+  // The script reads no more than this side keeps.
+  const ScriptResult result =
+      core_->Call({PageOperation::Content,
+                   {},
+                   0,
+                   captchaField,
+                   0,
+                   {{"pairs", static_cast<std::int32_t>(dom::PageContent::kMaxPairs)},
+                    {"piece", static_cast<std::int32_t>(dom::PageContent::kMaxPiece)},
+                    {"text", static_cast<std::int32_t>(dom::PageContent::kMaxText)}}},
+                  doc_);
   dom::PageContent content;
   content.title = result.Field("title");
   content.text = result.Text();
@@ -129,20 +140,6 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
   return Wrap(Call(PageOperation::FormItemNamed, ref_.id, name).Node());
 }
 
-namespace {
-
-// Why the page script says a submission brings no document, in the user's language.
-std::string SubmissionCause(const std::string& cause) {
-  static const char* const kCauses[] = {
-      N_("the form is no longer in the page"), N_("the form only closes a dialog"),
-      N_("it is meant for another window or frame"), N_("its address is a script")};
-  for (const char* known : kCauses)
-    if (cause == known) return _(known);
-  return cause;
-}
-
-}  // namespace
-
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
@@ -154,7 +151,7 @@ void WkElement::submit() {
     // script address) fails now rather than at the wait's limit.
     if (const std::string cause = dom::ToAnsi(result.Field("cause")); !cause.empty()) {
       restore();
-      core_->Fail(dom::ToAnsi(result.Field("action")), SubmissionCause(cause));
+      core_->Fail(dom::ToAnsi(result.Field("action")), WordCause(cause));
     }
   } catch (...) {
     restore();
@@ -174,7 +171,7 @@ dom::HRESULT WkElement::DrawToDC(gfx::Bitmap& target) {
 }
 
 void WkElement::SendPosition(PageOperation op, std::int32_t n) {
-  sentWrites_.push_back(core_->Send({op, {}, ref_.id, {}, n}, doc_));
+  sentWrites_.push_back(core_->Send({op, {}, ref_.id, {}, n, {}}, doc_));
 }
 
 void WkElement::SendRead(Size size) {

@@ -14,9 +14,10 @@ inline constexpr const char* kStateChannel = "pelvorikState";
 // (js/Operations.js) the document's function `__pelvorik.run`.
 extern const char* const kDocumentStartScript;
 
-// Body of every call: hands its arguments (op, doc, id, s, n) to the document's `__pelvorik.run`.
-// `s` and a string answer ({ text }) are UTF-16 code units in hexadecimal, four digits each; a
-// failure answers { error, code } with the message encoded the same way.
+// Body of every call: hands its arguments (op, doc, id, s, n, limits) to the document's
+// `__pelvorik.run`. `s` and a string answer ({ text }) are UTF-16 code units in hexadecimal, four
+// digits each; a failure answers { error, detail, code }: a code (PageCodes.h), the value its
+// wording takes, encoded the same way, and an HRESULT.
 extern const char* const kDispatchBody;
 
 }  // namespace webkit

@@ -13,6 +13,7 @@
 #include "ui/Dispatch.h"
 #include "ui/MessagePump.h"
 #include "webkit/HexText.h"
+#include "webkit/PageCodes.h"
 #include "webkit/PageScripts.h"
 
 namespace webkit {
@@ -58,6 +59,11 @@ GVariant* Arguments(const CallArgs& args) {
   g_variant_builder_add(&builder, "{sv}", "id", g_variant_new_int32(args.id));
   g_variant_builder_add(&builder, "{sv}", "s", g_variant_new_string(Hex(args.s).c_str()));
   g_variant_builder_add(&builder, "{sv}", "n", g_variant_new_int32(args.n));
+  GVariantBuilder limits;
+  g_variant_builder_init(&limits, G_VARIANT_TYPE("a{sv}"));
+  for (const auto& [name, value] : args.limits)
+    g_variant_builder_add(&limits, "{sv}", name.c_str(), g_variant_new_int32(value));
+  g_variant_builder_add(&builder, "{sv}", "limits", g_variant_builder_end(&limits));
   return g_variant_builder_end(&builder);
 }
 
@@ -75,25 +81,6 @@ CallArgs Sanitised(const CallArgs& args) {
 std::string ValueText(JSCValue* value) {
   const own::GCharPtr text(jsc_value_to_string(value));
   return text ? text.get() : "";
-}
-
-// The page scripts refuse in English; their refusals are the program's own words, shown in the
-// user's language. The engine's words after "The page refused the operation: " stay as they are.
-std::string PageRefusal(const std::string& text) {
-  static const char* const kFixed[] = {N_("The page has changed."),
-                                       N_("The page element is no longer available."),
-                                       N_("Unknown page operation.")};
-  for (const char* fixed : kFixed)
-    if (text == fixed) return _(fixed);
-  const std::string several = "The form holds several elements named \"";
-  if (text.rfind(several, 0) == 0 && text.size() >= several.size() + 2 &&
-      text.compare(text.size() - 2, 2, "\".") == 0)
-    return l10n::Format(_("The form holds several elements named \"%s\"."),
-                        {text.substr(several.size(), text.size() - several.size() - 2)});
-  const std::string refused = "The page refused the operation: ";
-  if (text.rfind(refused, 0) == 0)
-    return l10n::Format(_("The page refused the operation: %s"), {text.substr(refused.size())});
-  return text;
 }
 
 }  // namespace
@@ -123,8 +110,12 @@ void ScriptResult::ThrowIfRefused() const {
   const own::GObjectPtr<JSCValue> code(jsc_value_object_get_property(value, "code"));
   const dom::HRESULT hr =
       code && jsc_value_is_number(code.get()) ? jsc_value_to_int32(code.get()) : 0;
+  // The refusal is a code; its words are the program's own, in the user's language.
+  const own::GObjectPtr<JSCValue> error(jsc_value_object_get_property(value, "error"));
   throw dom::Error(hr < 0 ? hr : dom::E_FAIL,
-                   PageRefusal(dom::ToAnsi(HexProperty(value, "error"))));
+                   WordRefusal(error && jsc_value_is_string(error.get()) ? ValueText(error.get())
+                                                                         : std::string(),
+                               dom::ToAnsi(HexProperty(value, "detail"))));
 }
 
 NodeRef ScriptResult::Node() const {

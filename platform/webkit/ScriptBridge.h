@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@ struct CallArgs {
   std::int32_t id = 0;
   std::u16string s;  // crosses as exact UTF-16
   std::int32_t n = 0;
+  // Named bounds for the operation (the page content's), as a dictionary of numbers.
+  std::map<std::string, std::int32_t> limits;
 };
 
 // A reference to an element of one document: its key in that document's table and its kind.

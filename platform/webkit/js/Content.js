@@ -1,10 +1,11 @@
 // What the page shows as text (dom::PageContent), for the operation 'content'. `get` reads a
 // member through its prototype's getter; `forms` gives the document's forms; `captchaField` is
-// the name of the field that asks for the captcha.
+// the name of the field that asks for the captcha; `limits` bounds what is read (pairs, the
+// code units of a piece and of the text), as the program's side is bounded.
 // The pairs travel as one string of pieces, label and value in turn, each after one code unit
 // that holds its length.
-const pageContent = (get, forms, captchaField) => {
-  const maxPairs = 1000, maxPiece = 4096, maxText = 65536;
+const pageContent = (get, forms, captchaField, limits) => {
+  const maxPairs = limits.pairs, maxPiece = limits.piece, maxText = limits.text;
   const rect = (e, name) => get(DOMRectReadOnly.prototype, name,
                                 Element.prototype.getBoundingClientRect.call(e));
   const shown = (e) => rect(e, 'width') > 0 && rect(e, 'height') > 0;

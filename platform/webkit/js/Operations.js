@@ -1,16 +1,20 @@
 // The operations, made the document's function, so that they are compiled once per document
 // rather than at every call. Checks the document token and runs the named operation with the
-// arguments (op, doc, id, s, n); values arrive as arguments, never inside the text. `s` and a
-// string answer ({ text }) are hexadecimal (see Hex.js). Named page members shadow document
-// and form properties (a field called "submit" or "length", an image called
+// arguments (op, doc, id, s, n, limits); values arrive as arguments, never inside the text. `s`
+// and a string answer ({ text }) are hexadecimal (see Hex.js). Named page members shadow
+// document and form properties (a field called "submit" or "length", an image called
 // "scrollingElement"), so every member is taken from its prototype. Failures come back as
-// { error, code } rather than as exceptions, which the engine would hand over with its own
-// prefixes. The names in the switch are checked against PageOperation.h when building.
-window.__pelvorik.run = function (op, doc, id, s, n) {
-  const refusal = (message, code) => ({ pelvorikRefusal: true, message: message, code: code });
+// { error, detail, code } rather than as exceptions, which the engine would hand over with its
+// own prefixes: `error` is a code that the program words in the user's language (PageCodes.h),
+// `detail` a value it puts in. The names in the switch are checked against PageOperation.h when
+// building.
+window.__pelvorik.run = function (op, doc, id, s, n, limits) {
+  const refusal = (error, code, detail) =>
+      ({ pelvorikRefusal: true, error: error, code: code, detail: detail || '' });
+  const because = (cause) => cause;
   const run = () => {
     const pv = window.__pelvorik;
-    if (!pv || pv.doc !== doc) throw refusal('The page has changed.', 0);
+    if (!pv || pv.doc !== doc) throw refusal('page-changed', 0);
     const text = unhex(s);
     const get = (proto, name, self) => Object.getOwnPropertyDescriptor(proto, name).get.call(self);
     const ref = (n) => {
@@ -26,7 +30,7 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
     };
     const node = () => {
       const n = pv.nodes.get(id);
-      if (!n) throw refusal('The page element is no longer available.', 0);
+      if (!n) throw refusal('element-gone', 0);
       return n;
     };
     const scrollingElement = () => get(Document.prototype, 'scrollingElement', document);
@@ -52,7 +56,7 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
     // Several elements of one name answer as a list, which is no element.
     const single = (n, name) => {
       if (typeof RadioNodeList !== 'undefined' && n instanceof RadioNodeList)
-        throw refusal('The form holds several elements named "' + name + '".', -2147467262);
+        throw refusal('several-named', -2147467262, name);
       return n;
     };
     // The box, in scroll-area coordinates, of the first image with a non-empty box whose address
@@ -103,7 +107,7 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
       return decoded ? 'decoded' : '';
     };
     switch (op) {
-      case 'content': return pageContent(get, forms, text);
+      case 'content': return pageContent(get, forms, text, limits);
       case 'url': return get(Document.prototype, 'URL', document);
       case 'imageBox': return imageBox();
       case 'imageState': return imageState();
@@ -151,12 +155,12 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
           scheme = get(URL.prototype, 'protocol', new URL(action));
         } catch (e) {
         }
-        const cause = !get(Node.prototype, 'isConnected', form) ? 'the form is no longer in the page'
+        const cause = !get(Node.prototype, 'isConnected', form) ? because('form-gone')
             : get(HTMLFormElement.prototype, 'method', form) === 'dialog'
-                ? 'the form only closes a dialog'
+                ? because('dialog-form')
             : !['', '_self', '_top', '_parent'].includes(target.toLowerCase())
-                ? 'it is meant for another window or frame'
-            : scheme === 'javascript:' ? 'its address is a script' : '';
+                ? because('other-window')
+            : scheme === 'javascript:' ? because('script-address') : '';
         HTMLFormElement.prototype.submit.call(form);
         return cause ? { cause: hex(cause), action: hex(action) } : null;
       }
@@ -166,14 +170,14 @@ window.__pelvorik.run = function (op, doc, id, s, n) {
         Object.getOwnPropertyDescriptor(fieldProto(), 'value').set.call(node(), text);
         return null;
     }
-    throw refusal('Unknown page operation.', 0);
+    throw refusal('unknown-operation', 0);
   };
   try {
     const answer = run();
     return typeof answer === 'string' ? { text: hex(answer) } : answer;
   } catch (e) {
-    if (e && e.pelvorikRefusal) return { error: hex(e.message), code: e.code };
+    if (e && e.pelvorikRefusal) return { error: e.error, detail: hex(e.detail), code: e.code };
     const detail = e instanceof Error ? e.message : String(e);
-    return { error: hex('The page refused the operation: ' + detail), code: 0 };
+    return { error: 'engine-refused', detail: hex(detail), code: 0 };
   }
 };
