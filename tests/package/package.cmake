@@ -64,3 +64,7 @@ add_test(NAME Translations.CatalogsCheckedAndComplete
 
 # Installing runs the tree's own install step, which writes into the build tree: one at a time.
 set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES RESOURCE_LOCK build_tree)
+
+add_test(NAME Translations.ManualPageRomanianThroughout
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ManualTranslatedTest.sh
+                 ${CMAKE_BINARY_DIR}/data/pelvorik.1 ${CMAKE_BINARY_DIR}/po/man/ro/pelvorik.1)
