@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Settings.h"
+#include "SettingsTable.h"
 #include "Version.h"
 #include "l10n/Translate.h"
 
@@ -19,11 +19,17 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
+// The settings' blocks, in the table's order, each with its default.
+std::string SettingsHelp() {
+  std::string help;
+  for (const SettingSpec& spec : SettingsTable())
+    help += l10n::Format(_(spec.help), {DefaultText(spec)});
+  return help;
+}
+
 }  // namespace
 
 std::string HelpText() {
-  const Settings defaults;
-  const auto ms = [](std::chrono::milliseconds limit) { return std::to_string(limit.count()); };
   // Each block is a message of its own, so that a translation keeps the layout of a terminal of
   // 80 columns block by block.
   return std::string(_("Usage: pelvorik [--json] [FISCAL-CODE]\n"
@@ -48,38 +54,7 @@ std::string HelpText() {
            "  --version  print the version and exit\n") +
          _("  --         end of the options: the next argument is the code, even one\n"
            "             that begins with '-'\n") +
-         "\n" + _("Settings (environment variables):\n") +
-         l10n::Format(_("  PELVORIK_SITE       the lookup site, http(s)://HOST[:PORT][/PREFIX]\n"
-                        "                      (default %s)\n"),
-                      {defaults.site}) +
-         _("  PELVORIK_HOST       older form: the site is http://HOST[:PORT];\n"
-           "                      PELVORIK_SITE wins when both are set\n") +
-         l10n::Format(_("  PELVORIK_LOAD_TIMEOUT_MS\n"
-                        "                      wait for the lookup page to become interactive, in\n"
-                        "                      milliseconds (default %s)\n"),
-                      {ms(defaults.loadTimeout)}) +
-         l10n::Format(_("  PELVORIK_SUBMIT_TIMEOUT_MS\n"
-                        "                      wait for the answer page after a submission\n"
-                        "                      (default %s)\n"),
-                      {ms(defaults.submitTimeout)}) +
-         l10n::Format(
-             _("  PELVORIK_SCRIPT_TIMEOUT_MS\n"
-               "                      limit of any single call into the page (default %s)\n"),
-             {ms(defaults.scriptTimeout)}) +
-         l10n::Format(
-             _("  PELVORIK_DOWNLOAD_TIMEOUT_MS\n"
-               "                      limit of the direct captcha download (default %s)\n"),
-             {ms(defaults.downloadTimeout)}) +
-         l10n::Format(
-             _("  PELVORIK_CAPTCHA_SETTLE_MS\n"
-               "                      wait before the captcha is cut (default %s);\n"
-               "                      0: as soon as the page and its captcha picture are in\n"),
-             {ms(defaults.captchaSettle)}) +
-         l10n::Format(_("  PELVORIK_RESULT_SETTLE_MS\n"
-                        "                      wait before the result is cut (default %s);\n"
-                        "                      0: as soon as the answer page is in\n"),
-                      {ms(defaults.resultSettle)}) +
-         "\n" +
+         "\n" + _("Settings (environment variables):\n") + SettingsHelp() + "\n" +
          _("Exit status:\n"
            "  0  the window was closed, or --help or --version was given\n"
            "  1  the display could not be opened\n"

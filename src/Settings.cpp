@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "SettingsTable.h"
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
 #include "own/GLib.h"
@@ -139,15 +140,15 @@ void CheckPath(std::string_view path, const std::string& variable) {
 // A whole number of milliseconds from `minimum` (0 or 1) to the largest 32-bit value.
 std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const char*)>& variable,
                                            const char* name, std::chrono::milliseconds fallback,
-                                           guint64 minimum, std::string& fault) {
+                                           std::int64_t minimum, std::int64_t maximum,
+                                           std::string& fault) {
   const char* value = variable(name);
   if (!value || !*value) return fallback;
-  // Timers and waits count in 32-bit milliseconds.
   guint64 parsed = 0;
-  if (g_ascii_string_to_unsigned(value, 10, minimum, std::numeric_limits<std::int32_t>::max(),
-                                 &parsed, nullptr))
+  if (g_ascii_string_to_unsigned(value, 10, static_cast<guint64>(minimum),
+                                 static_cast<guint64>(maximum), &parsed, nullptr))
     return std::chrono::milliseconds(parsed);
-  const std::string most = std::to_string(std::numeric_limits<std::int32_t>::max());
+  const std::string most = std::to_string(maximum);
   if (fault.empty())
     fault = l10n::Format(
         _("%s cannot be used: %s."),
@@ -156,18 +157,6 @@ std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const
                                : _("it must be a whole number of milliseconds from 0 to %s"),
                    {most})});
   return fallback;
-}
-
-std::chrono::milliseconds ReadLimit(const std::function<const char*(const char*)>& variable,
-                                    const char* name, std::chrono::milliseconds fallback,
-                                    std::string& fault) {
-  return ReadMilliseconds(variable, name, fallback, 1, fault);
-}
-
-std::chrono::milliseconds ReadSettle(const std::function<const char*(const char*)>& variable,
-                                     const char* name, std::chrono::milliseconds fallback,
-                                     std::string& fault) {
-  return ReadMilliseconds(variable, name, fallback, 0, fault);
 }
 
 }  // namespace
@@ -247,19 +236,10 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
           {"PELVORIK_HOST", _("it names a host with an optional port, no scheme or path "
                               "(PELVORIK_SITE takes a whole address)")});
   }
-  std::string& fault = settings.fault;
-  settings.loadTimeout =
-      ReadLimit(variable, "PELVORIK_LOAD_TIMEOUT_MS", settings.loadTimeout, fault);
-  settings.submitTimeout =
-      ReadLimit(variable, "PELVORIK_SUBMIT_TIMEOUT_MS", settings.submitTimeout, fault);
-  settings.scriptTimeout =
-      ReadLimit(variable, "PELVORIK_SCRIPT_TIMEOUT_MS", settings.scriptTimeout, fault);
-  settings.downloadTimeout =
-      ReadLimit(variable, "PELVORIK_DOWNLOAD_TIMEOUT_MS", settings.downloadTimeout, fault);
-  settings.captchaSettle =
-      ReadSettle(variable, "PELVORIK_CAPTCHA_SETTLE_MS", settings.captchaSettle, fault);
-  settings.resultSettle =
-      ReadSettle(variable, "PELVORIK_RESULT_SETTLE_MS", settings.resultSettle, fault);
+  for (const SettingSpec& spec : SettingsTable())
+    if (spec.time)
+      settings.*spec.time = ReadMilliseconds(variable, spec.name, settings.*spec.time, spec.minimum,
+                                             spec.maximum, settings.fault);
   return settings;
 }
 
