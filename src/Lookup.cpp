@@ -235,7 +235,8 @@ bool TMainForm::CaptchaPageReady() {
 }
 
 void TMainForm::Timer3Timer() {
-  Shape1.set_visible(Timer2.Enabled());
+  // Lit from the start while the lookup page loads, then while the first captcha step waits.
+  Shape1.set_visible(loading_ || Timer2.Enabled());
   Shape2.set_visible(Timer1.Enabled());
 }
 

@@ -9,6 +9,7 @@
 #include <gtkmm/window.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,10 +43,14 @@ class TMainForm : public Gtk::Window {
   ~TMainForm() override;
 
   // Creation and show handlers.
-  // Checks the settings, loads the lookup page and waits until it is interactive.
+  // Puts the result box away and lights the lamp while the lookup page, asked for before the
+  // widgets were built, loads.
   void FormCreate();
-  // Puts the command line's fiscal code in CIF and starts Timer2's first captcha step.
+  // With the window up, waits until the lookup page is interactive (or tells why it is not),
+  // then puts the command line's fiscal code in CIF and starts Timer2's first captcha step.
   void FormShow();
+  // The show handler's work is done: the lookup page is interactive, or its failure was told.
+  bool Started() const { return started_; }
 
   // The lookup workflow.
   // Cuts the lookup page's captcha into Image1 and shows the captcha field, or hides both when
@@ -164,6 +169,8 @@ class TMainForm : public Gtk::Window {
   // Runs a step's work; should it fail, the retry is enabled before the failure goes on, so
   // that every failed step leaves a way back.
   void OrWayBack(const std::function<void()>& step);
+  // Checks the settings and navigates to the lookup page; a failure waits for the window.
+  void StartLookupPage();
   void CreateControls();
   void ConnectHandlers();
   void ApplyStyle();
@@ -216,4 +223,9 @@ class TMainForm : public Gtk::Window {
     std::string cif;
   } outcome_;
   std::optional<Answer> shownAnswer_;
+  // The start-up load: when it began, what stopped it from starting, whether it is still on.
+  std::uint64_t startupSince_ = 0;
+  std::exception_ptr startupError_;
+  bool loading_ = false;
+  bool started_ = false;
 };

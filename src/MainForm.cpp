@@ -3,6 +3,8 @@
 #include <pangomm/fontmap.h>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "Main.h"
 #include "Settings.h"
@@ -50,6 +52,9 @@ TMainForm::TMainForm(const Settings& settings)
     : WebBrowser1(settings.scriptTimeout),
       settings_(settings),
       client_(kClientWidth, kLaidOutClientHeight) {
+  // The page process starts and the page loads while the widgets are built and the window
+  // comes up.
+  StartLookupPage();
   set_title(ui::Title());
   ui::UseFixedDialogFrame(*this);
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
@@ -242,35 +247,57 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   }
 }
 
+void TMainForm::StartLookupPage() {
+  try {
+    // Every setting is checked here, where the first of them is needed; what fails is told
+    // once the window is up.
+    settings_.Check();
+    startupSince_ = WebBrowser1.Serial();
+    WebBrowser1.Navigate(settings_.LookupPageUrl());
+  } catch (...) {
+    startupError_ = std::current_exception();
+  }
+}
+
 void TMainForm::FormCreate() {
   DetectPlatform(settings_.lookupPage);
   FInitialCIF.clear();
-  const auto shrink = [this] {
-    Image2.hide();
-    SetClientHeight(ClientHeight() - kImage2Height);
-  };
-  try {
-    // Every setting is checked here, where the first of them is needed.
-    settings_.Check();
-    const std::uint64_t since = WebBrowser1.Serial();
-    WebBrowser1.Navigate(settings_.LookupPageUrl());
-    WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage, since);
-  } catch (...) {
-    // The window comes up at its working height all the same, before the report, and the
-    // retry is the way back.
-    shrink();
-    NewButton.set_sensitive(true);
-    throw;
-  }
-  shrink();
+  // The window comes up while the page loads: the laid-out code is never seen, nothing typed
+  // before the page is there can be overwritten, and the lamp says that it is loading.
+  CIF.set_text("");
+  CIF.set_sensitive(false);
+  loading_ = true;
+  Shape1.show();
+  Image2.hide();
+  SetClientHeight(ClientHeight() - kImage2Height);
 }
 
 void TMainForm::FormShow() {
+  // On a screen narrower than the laid-out position allows, the window moves in.
+  ui::FitClientHeight(*this, ClientHeight());
+  // What the show arms starts once the page is interactive, so that every settle time runs
+  // from there; a failure is told over the window, and the retry is the way back.
+  std::exception_ptr failed = std::exchange(startupError_, nullptr);
+  if (!failed) {
+    try {
+      WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage,
+                     startupSince_);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
+  if (ui::Closing()) return;
+  loading_ = false;
+  CIF.set_sensitive(true);
+  if (failed) {
+    NewButton.set_sensitive(true);
+    ui::ShowException(failed);
+    if (ui::Closing()) return;
+  }
   CIF.set_text(FInitialCIF);
   // Launched without a code (from the menu, say), the user types it first.
   if (FInitialCIF.empty()) CIF.grab_focus();
   Timer2.SetInterval(static_cast<int>(settings_.captchaSettle.count()));
   Timer2.SetEnabled(true);
-  // On a screen narrower than the laid-out position allows, the window moves in.
-  ui::FitClientHeight(*this, ClientHeight());
+  started_ = true;
 }

@@ -31,13 +31,15 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   // The window takes UTF-8 only: bytes that are not become U+FFFD instead of reaching GTK.
   if (request.fiscalCode) MainForm.FInitialCIF = dom::ToAnsi(dom::ToWide(*request.fiscalCode));
   if (created) created(MainForm);
-  // Closed (by a signal) while the creation handler waited: the window is never shown.
+  // Closed (by a signal) before the window came up: it is never shown.
   if (ui::Closing()) return 0;
   auto loop = Glib::MainLoop::create();
   const ui::CloseListener quit([&] { loop->quit(); });
   MainForm.signal_hide().connect([] { ui::RequestClose(); });
+  // The show handler waits for the lookup page with the window up; closed meanwhile, the run
+  // ends there.
   MainForm.show();
-  loop->run();
+  if (!ui::Closing()) loop->run();
   if (lines) lines->Finish(kLastLinesLimit);
   return 0;
 }

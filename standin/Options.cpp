@@ -75,10 +75,11 @@ gboolean OnNumber(const gchar* name, const gchar* text, gpointer data, GError** 
   const auto number = ParseNumber(text, option == "--port" ? 65535 : 600000);
   if (!number) return Refuse(error, std::string(name) + ": not a valid number: " + text);
   Options& options = Parsed(data).options;
-  (option == "--port"             ? options.port
-   : option == "--delay-ms"       ? options.delayMs
-   : option == "--moves-after-ms" ? options.movesAfterMs
-                                  : options.captchaDelayMs) = *number;
+  (option == "--port"              ? options.port
+   : option == "--delay-ms"        ? options.delayMs
+   : option == "--moves-after-ms"  ? options.movesAfterMs
+   : option == "--lookup-delay-ms" ? options.lookupDelayMs
+                                   : options.captchaDelayMs) = *number;
   return TRUE;
 }
 
@@ -224,6 +225,7 @@ GOptionEntry Flag(const char* name, char shortName = 0) {
 std::string Usage() {
   return "usage: pelvorik-standin [--port N] [--captcha-code CODE] [--no-captcha] [--one-form]\n"
          "                        [--delay-ms N] [--captcha-delay-ms N] [--stall]\n"
+         "                        [--lookup-delay-ms N]\n"
          "                        [--prefix /PATH]\n"
          "                        [--layout usual|moved] [--print-posts]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
@@ -244,6 +246,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("port", OnNumber),
       Valued("delay-ms", OnNumber),
       Valued("captcha-delay-ms", OnNumber),
+      Valued("lookup-delay-ms", OnNumber),
       Valued("captcha-code", OnCaptchaCode),
       Valued("prefix", OnPrefix),
       Valued("layout", OnLayout),

@@ -41,6 +41,7 @@ struct Options {
   bool oneForm = false;     // true: the lookup page holds only the fiscal-code form
   int delayMs = 0;          // every answer waits this long
   int captchaDelayMs = 0;   // the captcha picture sends half its bytes, the rest this much later
+  int lookupDelayMs = 0;    // the lookup page sends half its bytes, the rest this much later
   bool stall = false;       // answer pages hold a picture that never finishes loading
   std::string prefix;       // every page lives under this path ("/apps"); empty: at the root
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in

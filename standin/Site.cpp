@@ -169,6 +169,7 @@ Response Site::Lookup(const Request& request, const std::string& notice) {
                           options_.pageWidth, options_.pageHeight),
                   options_.motion));
   page.headers = std::move(response.headers);
+  page.restAfterMs = options_.lookupDelayMs;
   if (!Spoiled(true)) return page;
   page.body = WithScript(std::move(page.body), options_.lookupScript);
   page.body = MovingOn(std::move(page.body), AtPort(options_.lookupMovesTo, request.localPort),

@@ -121,18 +121,19 @@ TEST_P(Close, InsideEachWaitEndsTheRunAtOnceAndQuietly) {
 INSTANTIATE_TEST_SUITE_P(Waits, Close, ::testing::ValuesIn(kWaits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Close, ASignalInsideTheCreationWaitEndsTheRunBeforeTheWindowShows) {
+// The start-up wait runs with the window up; a signal inside it ends the run before any step.
+TEST(Close, ASignalInsideTheStartupWaitEndsTheRunBeforeAnyStep) {
   FixtureServer server;
   server.Stall("/agenticod.html");
   Messages messages;
   Clock::time_point signalled{};
   After(500, signalled, [] { kill(getpid(), SIGTERM); });
-  bool shown = false;
+  bool stepped = false;
   RunScenario(SiteSettings("http://" + server.Host()), {"12345674"},
-              [&](TMainForm&) { shown = true; });
+              [&](TMainForm&) { stepped = true; });
   ASSERT_NE(signalled, Clock::time_point{});
   EXPECT_LT(MsSince(signalled), kCloseBoundMs);
-  EXPECT_FALSE(shown);
+  EXPECT_FALSE(stepped);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -156,19 +157,19 @@ class ProgramClose : public ::testing::Test {
   void ExpectPosted() {
     EXPECT_TRUE(standin_->ReadLine(20000).starts_with("POST ")) << "no submission came";
   }
-  // Exit status, and how long the program took to end after `since`. With `windowless`, the
-  // program shows no window meanwhile either (a message box would be one).
-  void ExpectGoneSoonWithStatusZero(Clock::time_point since, bool windowless = false) {
+  // Exit status, and how long the program took to end after `since`. With `noBox`, the
+  // program shows no window but its own meanwhile (a message box would be one).
+  void ExpectGoneSoonWithStatusZero(Clock::time_point since, bool noBox = false) {
     int status = -1;
     bool shown = false;
     while ((status = program_->Wait(0)) < 0 && MsSince(since) < 10000) {
-      if (windowless && display_.FindWindow("Tarvendo", program_->Pid())) shown = true;
+      if (noBox && display_.FindWindows("Tarvendo", program_->Pid()).size() > 1) shown = true;
       usleep(10 * 1000);
     }
     const double ms = MsSince(since);
     EXPECT_EQ(status, 0);
     EXPECT_LT(ms, kExitBoundMs);
-    EXPECT_FALSE(shown) << "a window came up on the way out";
+    EXPECT_FALSE(shown) << "a box came up on the way out";
     std::printf("[ closed   ] %s: %.0f ms\n",
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), ms);
   }
@@ -203,16 +204,16 @@ TEST_F(ProgramClose, InsideTheSubmissionWait) {
 }
 
 // Each of the signals that ask a program to end (a terminal's ^C, its window closing, a
-// session's end) ends it as a close does, here inside its creation wait: the site has taken the
-// connection and never answers.
+// session's end) ends it as a close does, here inside its start-up wait, the window up: the
+// site has taken the connection and never answers.
 class ProgramSignal : public ProgramClose, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ProgramSignal, InsideTheCreationWaitEndsTheProgramQuietly) {
+TEST_P(ProgramSignal, InsideTheStartupWaitEndsTheProgramQuietly) {
   const testing_support::LoopbackListener site;
   ASSERT_TRUE(site.Listening());
   ChildProcess& program = StartOn("127.0.0.1:" + std::to_string(site.Port()));
   ASSERT_TRUE(site.WaitForConnection(20000));
-  EXPECT_FALSE(display_.FindWindow("Tarvendo", program.Pid()));
+  ASSERT_TRUE(display_.WaitForWindow("Tarvendo", program.Pid(), 20000));
   const auto signalled = Clock::now();
   kill(program.Pid(), GetParam());
   ExpectGoneSoonWithStatusZero(signalled, true);

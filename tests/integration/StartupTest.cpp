@@ -3,7 +3,9 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "FixtureServer.h"
@@ -34,6 +36,18 @@ struct Observed {
   int redPixels = -1;
 };
 
+// Runs `what` `ms` after the window's start-up is over (the lookup page interactive or its
+// failure told).
+void AfterStartup(TMainForm& form, int ms, std::function<void()> what) {
+  Glib::signal_timeout().connect(
+      [&form, ms, what = std::move(what)] {
+        if (!form.Started()) return true;
+        Glib::signal_timeout().connect_once(what, ms);
+        return false;
+      },
+      2);
+}
+
 // Runs the program with `args` and `settings`, looks at the shown window once it has settled,
 // then closes it.
 Observed RunAndObserve(const std::vector<std::string>& args, const Settings& settings) {
@@ -50,22 +64,20 @@ Observed RunAndObserve(const std::vector<std::string>& args, const Settings& set
               return false;
             },
             false);
-        Glib::signal_timeout().connect_once(
-            [&] {
-              seen.cif = form.CIF.get_text();
-              seen.initialCif = form.FInitialCIF;
-              seen.timer2 = form.Timer2.Enabled();
-              form.get_window()->get_origin(seen.x, seen.y);
-              seen.clientWidth = form.get_allocated_width();
-              seen.clientHeight = form.get_allocated_height();
-              seen.image2Visible = form.Image2.get_visible();
-              testing_support::XDisplay display;
-              auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
-              seen.redPixels = 0;
-              for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
-              form.hide();
-            },
-            600);
+        AfterStartup(form, 600, [&] {
+          seen.cif = form.CIF.get_text();
+          seen.initialCif = form.FInitialCIF;
+          seen.timer2 = form.Timer2.Enabled();
+          form.get_window()->get_origin(seen.x, seen.y);
+          seen.clientWidth = form.get_allocated_width();
+          seen.clientHeight = form.get_allocated_height();
+          seen.image2Visible = form.Image2.get_visible();
+          testing_support::XDisplay display;
+          auto pixels = display.Grab(seen.x, seen.y, seen.clientWidth, seen.clientHeight);
+          seen.redPixels = 0;
+          for (auto rgb : pixels.rgb) seen.redPixels += rgb == 0xFF0000;
+          form.hide();
+        });
       });
   EXPECT_EQ(status, 0);
   return seen;
@@ -162,39 +174,39 @@ TEST_F(Startup, LaysOutEveryControl) {
     EXPECT_TRUE(form.Timer3.Enabled());
     EXPECT_EQ(form.get_title(), "Tarvendo");
     EXPECT_FALSE(form.get_resizable());
-    Glib::signal_timeout().connect_once(
-        [&] {
-          for (const Control& c : controls) {
-            SCOPED_TRACE(c.name);
-            Gtk::Widget& widget = c.widget(form);
-            int x = -1, y = -1;
-            Gtk::Widget& parent = &widget == &form.WebBrowser1.Widget() || &widget == &form.Panel1
-                                      ? static_cast<Gtk::Widget&>(form)
-                                      : form.Panel1;
-            widget.translate_coordinates(parent, 0, 0, x, y);
-            EXPECT_EQ(x, c.left);
-            EXPECT_EQ(y, c.top);
-            EXPECT_EQ(widget.get_allocated_width(), c.width);
-            EXPECT_EQ(widget.get_allocated_height(), c.height);
-            EXPECT_EQ(widget.get_visible(), c.visible);
-            EXPECT_EQ(widget.get_sensitive(), c.enabled);
-            if (c.caption) {
-              EXPECT_EQ(static_cast<Gtk::Button&>(widget).get_label(), c.caption);
-            }
-          }
-          for (const Hidden& h : hidden) {
-            EXPECT_FALSE((form.*h.button).get_visible()) << h.caption;
-            EXPECT_EQ((form.*h.button).get_label(), h.caption);
-          }
-          EXPECT_FALSE(form.Memo1.get_visible());
-          EXPECT_EQ(form.Memo1.Lines(), std::vector<std::string>{"Memo1"});
-          EXPECT_FALSE(form.Shape1.get_visible());
-          EXPECT_FALSE(form.Shape2.get_visible());
-          EXPECT_EQ(form.kaptcha.get_text(), "");
-          EXPECT_FALSE(form.Image1.Picture().Surface());
-          form.hide();
-        },
-        300);
+    AfterStartup(form, 300, [&] {
+      for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        Gtk::Widget& widget = c.widget(form);
+        int x = -1, y = -1;
+        Gtk::Widget& parent = &widget == &form.WebBrowser1.Widget() || &widget == &form.Panel1
+                                  ? static_cast<Gtk::Widget&>(form)
+                                  : form.Panel1;
+        widget.translate_coordinates(parent, 0, 0, x, y);
+        EXPECT_EQ(x, c.left);
+        EXPECT_EQ(y, c.top);
+        EXPECT_EQ(widget.get_allocated_width(), c.width);
+        EXPECT_EQ(widget.get_allocated_height(), c.height);
+        EXPECT_EQ(widget.get_visible(), c.visible);
+        EXPECT_EQ(widget.get_sensitive(), c.enabled);
+        if (c.caption) {
+          EXPECT_EQ(static_cast<Gtk::Button&>(widget).get_label(), c.caption);
+        }
+      }
+      for (const Hidden& h : hidden) {
+        EXPECT_FALSE((form.*h.button).get_visible()) << h.caption;
+        EXPECT_EQ((form.*h.button).get_label(), h.caption);
+      }
+      EXPECT_FALSE(form.Memo1.get_visible());
+      EXPECT_EQ(form.Memo1.Lines(), std::vector<std::string>{"Memo1"});
+      // Lit from the start while the page loaded, and still while Timer2 runs.
+      EXPECT_TRUE(form.Shape1.get_visible());
+      EXPECT_TRUE(form.Timer2.Enabled());
+      EXPECT_FALSE(form.Shape2.get_visible());
+      EXPECT_EQ(form.kaptcha.get_text(), "");
+      EXPECT_FALSE(form.Image1.Picture().Surface());
+      form.hide();
+    });
   });
 }
 

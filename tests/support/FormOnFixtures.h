@@ -24,12 +24,14 @@ class FormOnFixtures : public ::testing::Test {
     ASSERT_TRUE(WaitComplete());
   }
   // A window whose browser never gets a document: the lookup page never answers. Only the
-  // start-up wait's report is kept in `startupMessages_`.
+  // start-up wait's report, which the shown window's handler makes, is kept in
+  // `startupMessages_`.
   void StartFormWithoutDocument() {
     server_.Stall("/agenticod.html");
     Settings settings = Pointed();
     settings.loadTimeout = std::chrono::milliseconds(200);
     CreateForm(settings);
+    form_->show();
     ASSERT_EQ(form_->WebBrowser1.Document(), nullptr);
     startupMessages_ = std::exchange(messages_, {});
   }

@@ -23,11 +23,16 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   for (auto& a : storage) argv.push_back(a.data());
   sigc::connection start;
   RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
-    start = Glib::signal_idle().connect([&] {
-      body(form);
-      form.hide();
-      return false;
-    });
+    // The body starts once the start-up is over: the lookup page interactive or its failure
+    // told, as the window's own steps do.
+    start = Glib::signal_timeout().connect(
+        [&] {
+          if (!form.Started()) return true;
+          body(form);
+          form.hide();
+          return false;
+        },
+        2);
   });
   // Closed before its loop ran, the program never started the body.
   start.disconnect();

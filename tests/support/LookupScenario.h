@@ -15,8 +15,9 @@
 
 namespace lookup_testing {
 
-// Starts the program for `args` with `settings`; `body` runs once the window is shown, inside
-// the program's loop, and the window is closed when it returns.
+// Starts the program for `args` with `settings`; `body` runs once the window is shown and its
+// start-up is over (TMainForm::Started), inside the program's loop, and the window is closed
+// when it returns.
 void RunScenario(const Settings& settings, const std::vector<std::string>& args,
                  const std::function<void(TMainForm&)>& body);
 

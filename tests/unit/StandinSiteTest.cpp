@@ -460,6 +460,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
             standin::Fault::Redirect);
   EXPECT_EQ(standin::ParseOptions({"--redirect-to", "foo:bar"}).options.redirectTo, "foo:bar");
   EXPECT_EQ(parsed.options.captchaDelayMs, 900);
+  EXPECT_EQ(standin::ParseOptions({"--lookup-delay-ms", "8000"}).options.lookupDelayMs, 8000);
   EXPECT_EQ(parsed.options.pageWidth, 20000);
   EXPECT_EQ(parsed.options.pageHeight, 30000);
   EXPECT_EQ(parsed.options.motion, standin::Motion::Always);
