@@ -38,7 +38,7 @@ std::string CopyText(const Answer& answer) {
   return text;
 }
 
-std::string AnswerLine(const std::string& cif, const Answer& answer) {
+std::string AnswerLine(const std::string& cif, const Answer& answer, const SavedRecord& saved) {
   json::ObjectLine line;
   line.Member("cif", cif);
   line.Member("outcome", answer.captchaAgain ? "captcha-again" : "result");
@@ -53,6 +53,8 @@ std::string AnswerLine(const std::string& cif, const Answer& answer) {
   }
   line.EndArray();
   line.Member("text", answer.text);
+  if (!saved.path.empty()) line.Member("saved", saved.path);
+  if (!saved.error.empty()) line.Member("saved_error", saved.error);
   return line.Text();
 }
 

@@ -34,9 +34,16 @@ Answer ReadAnswer(dom::Document& document, const LookupPage& page);
 // What the user copies: the fields as "Label: value" lines, or the text when there are none.
 std::string CopyText(const Answer& answer);
 
-// The JSON lines for calling programs, without a line end: an answer that came, and a
-// submission that failed with the message the user was shown.
-std::string AnswerLine(const std::string& cif, const Answer& answer);
+// Where the record of an answer went (--save-dir): the file's path, or why none was written;
+// both empty when no record was asked for.
+struct SavedRecord {
+  std::string path, error;
+};
+
+// The JSON lines for calling programs, without a line end: an answer that came (with "saved" or
+// "saved_error" when a record was asked for), and a submission that failed with the message the
+// user was shown.
+std::string AnswerLine(const std::string& cif, const Answer& answer, const SavedRecord& saved = {});
 std::string FailedLine(const std::string& cif, const std::string& message);
 
 // `text` cut to at most `limit` bytes, at the end of a UTF-8 character.

@@ -38,8 +38,9 @@ std::string HelpText() {
          _("Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
            "Public Finance. The window shows the page's captcha; type it and press\n"
            "Verifica, and the answer for the code appears below. Without a captcha on the\n"
-           "page the code is submitted by itself. Nothing is written to disk, and nothing\n"
-           "to standard output without --json.\n") +
+           "page the code is submitted by itself. Nothing is written to disk unless a\n"
+           "record is asked for (Ctrl+S, Ctrl+P, --save-dir), and nothing to standard\n"
+           "output without --json.\n") +
          "\n" +
          _("Without FISCAL-CODE (as from the desktop's menu) the window opens with the\n"
            "cursor in its empty CIF field: type the code there, then the captcha, and\n"
@@ -52,6 +53,11 @@ std::string HelpText() {
            "             \"text\"}, or {\"cif\", \"outcome\": \"failed\", \"message\"}\n"
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n") +
+         _("  --save-dir DIR\n"
+           "             save each result at once as a PDF record in the folder DIR, named\n"
+           "             CIF_YYYY-MM-DD_HHMMSS.pdf (-2, -3 added to a name taken); the\n"
+           "             --json line names the file (\"saved\") or says why none was\n"
+           "             written (\"saved_error\")\n") +
          _("  --         end of the options: the next argument is the code, even one\n"
            "             that begins with '-'\n") +
          "\n" + _("Settings (environment variables):\n") + SettingsHelp() + "\n" +
@@ -80,10 +86,24 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
       outcome.json = true;
       continue;
     }
+    // "--save-dir DIR" or "--save-dir=DIR"; an empty folder is no folder.
+    const bool saveDir = arg == "--save-dir" || arg.starts_with("--save-dir=");
+    if (saveDir) {
+      const std::string_view dir = arg != "--save-dir" ? arg.substr(arg.find('=') + 1)
+                                   : i + 1 < argc      ? std::string_view(argv[++i])
+                                                       : std::string_view();
+      outcome.saveDir = std::string(dir);
+      if (!dir.empty()) continue;
+    }
     if (arg == "--help") {
       outcome.out = HelpText();
     } else if (arg == "--version") {
       outcome.out = VersionText();
+    } else if (saveDir) {
+      outcome.status = 2;
+      outcome.err =
+          _("pelvorik: option '--save-dir' needs a folder\n"
+            "Try 'pelvorik --help' for more information.\n");
     } else {
       outcome.status = 2;
       outcome.err = l10n::Format(_("pelvorik: unknown option '%s'\n"
@@ -92,6 +112,7 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
     }
     outcome.fiscalCode.reset();
     outcome.json = false;
+    outcome.saveDir.clear();
     return outcome;
   }
   outcome.run = true;

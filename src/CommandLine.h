@@ -19,6 +19,8 @@ struct Outcome {
   // written to standard output as a line of JSON.
   std::optional<std::string> fiscalCode;
   bool json = false;
+  // The folder each result is saved in as a PDF record (--save-dir); empty: none.
+  std::string saveDir;
 };
 
 Outcome ReadCommandLine(int argc, const char* const* argv);

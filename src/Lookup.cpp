@@ -12,6 +12,8 @@
 #include "ui/Clipboard.h"
 #include "ui/Dispatch.h"
 #include "ui/MessageBox.h"
+#include "ui/Print.h"
+#include "ui/SaveDialog.h"
 
 namespace {
 
@@ -168,12 +170,55 @@ void TMainForm::TellAnswer() {
     answer = ReadAnswer(*document, settings_.lookupPage);
   ui::SetAccessibleDescription(Image2, CopyText(answer));
   shownAnswer_ = std::move(answer);
-  if (std::exchange(outcome_.owed, false) && OutcomeLines)
-    OutcomeLines(AnswerLine(outcome_.cif, *shownAnswer_));
+  shownCheck_ = ShownCheck{outcome_.cif, Now(), WebBrowser1.ResponseHeader("Date")};
+  if (!std::exchange(outcome_.owed, false)) return;
+  // Only a result is recorded: an answer that asks for the captcha again checked nothing.
+  const SavedRecord saved =
+      SaveDir.empty() || shownAnswer_->captchaAgain ? SavedRecord{} : SaveShownRecord();
+  if (OutcomeLines) OutcomeLines(AnswerLine(outcome_.cif, *shownAnswer_, saved));
+  // After the line, which tells the failure itself; the result stays on screen.
+  if (!saved.error.empty()) ui::ShowMessage(saved.error, ui::Icon::Error);
+}
+
+std::optional<CheckRecord> TMainForm::ShownRecord() const {
+  if (!shownAnswer_ || !shownCheck_ || !Image2.get_visible()) return std::nullopt;
+  return CheckRecord{shownCheck_->cif, *shownAnswer_, shownCheck_->at, shownCheck_->siteDate};
+}
+
+SavedRecord TMainForm::SaveShownRecord() {
+  const std::optional<CheckRecord> record = ShownRecord();
+  if (!record) return {};
+  return SaveRecordIn(SaveDir, *record, Image2.Picture());
+}
+
+void TMainForm::SaveRecordAs() {
+  const std::optional<CheckRecord> record = ShownRecord();
+  if (!record) return;
+  // The file holds what the box shows now, whatever comes while the dialog is open.
+  auto pdf = std::make_shared<std::string>(record::Pdf(RecordPage(*record, Image2.Picture())));
+  const ui::SaveChoice choice{_("Save the record as PDF"),
+                              RecordFileStem(*record) + kRecordExtension, _("PDF documents"),
+                              "*.pdf"};
+  ui::AskSavePath(*this, choice, [pdf](const std::string& path) { WriteRecordAt(path, *pdf); });
+}
+
+void TMainForm::PrintRecord() {
+  const std::optional<CheckRecord> record = ShownRecord();
+  if (!record) return;
+  auto page = std::make_shared<record::Page>(RecordPage(*record, Image2.Picture()));
+  ui::Print(
+      *this,
+      {RecordFileStem(*record), [page](cairo_t* cr, double width,
+                                       double height) { record::Draw(cr, *page, width, height); }},
+      [](const std::string& message) {
+        throw std::runtime_error(
+            l10n::Format(_("The record could not be printed: %s."), {message}));
+      });
 }
 
 void TMainForm::ForgetAnswer() {
   shownAnswer_.reset();
+  shownCheck_.reset();
   ui::SetAccessibleDescription(Image2, "");
 }
 
@@ -197,6 +242,15 @@ bool TMainForm::CopyKeyPressed(GdkEventKey* event) {
       entry && entry->get_selection_bounds(start, end))
     return false;
   ui::Dispatch([this] { CopyAnswer(); });
+  return true;
+}
+
+bool TMainForm::RecordKeyPressed(GdkEventKey* event) {
+  if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
+  const bool save = event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S;
+  const bool print = event->keyval == GDK_KEY_p || event->keyval == GDK_KEY_P;
+  if ((!save && !print) || !ShownRecord()) return false;
+  ui::Dispatch([this, save] { save ? SaveRecordAs() : PrintRecord(); });
   return true;
 }
 

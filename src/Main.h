@@ -20,6 +20,7 @@
 #include "Crop.h"
 #include "FormFields.h"
 #include "Platform.h"
+#include "Record.h"
 #include "Settings.h"
 #include "dom/Interfaces.h"
 #include "gfx/Bitmap.h"
@@ -72,6 +73,11 @@ class TMainForm : public Gtk::Window {
   void HelpClick();
   // Puts the answer the result box shows on the clipboard (Ctrl+C, "Copiaza").
   void CopyAnswer();
+  // The record of the check the result box shows, as a PDF file through the desktop's save
+  // dialog (Ctrl+S, "Salvează ca PDF…"), or printed through its print dialog (Ctrl+P,
+  // "Tipărește…").
+  void SaveRecordAs();
+  void PrintRecord();
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
 
@@ -143,6 +149,8 @@ class TMainForm : public Gtk::Window {
   // The result box's context menu.
   Gtk::Menu Image2Menu;
   Gtk::MenuItem CopyItem{"Copiaza"};
+  Gtk::MenuItem SaveItem{"Salvează ca PDF…"};
+  Gtk::MenuItem PrintItem{"Tipărește…"};
 
   ui::Timer Timer1{2000, false};  // after a submission: the result
   ui::Timer Timer2{2000, false};  // after the window shows: captcha, then submission
@@ -158,6 +166,14 @@ class TMainForm : public Gtk::Window {
   std::function<void(const std::string&)> OutcomeLines;
   // The answer that the result box shows, read once it is shown; empty before and after.
   const std::optional<Answer>& ShownAnswer() const { return shownAnswer_; }
+  // The record of the check the result box shows; empty when it shows none.
+  std::optional<CheckRecord> ShownRecord() const;
+  // Where each result is saved at once as a PDF record (--save-dir); empty: nowhere.
+  std::string SaveDir;
+  // The time a check is recorded at; a test may fix it.
+  std::function<std::chrono::system_clock::time_point()> Now = [] {
+    return std::chrono::system_clock::now();
+  };
 
   // The settings handed to the window at its creation. Each step reads them anew, so a test
   // may change them between steps; the browser keeps the script limit it was made with.
@@ -203,6 +219,9 @@ class TMainForm : public Gtk::Window {
   // An error box while a submission's outcome is owed is that outcome.
   void ErrorShown(const std::string& message);
   bool CopyKeyPressed(GdkEventKey* event);
+  bool RecordKeyPressed(GdkEventKey* event);
+  // Saves the shown record into SaveDir, for the outcome's line.
+  SavedRecord SaveShownRecord();
   bool Image2Pressed(GdkEventButton* event);
 
   Settings settings_;
@@ -228,4 +247,11 @@ class TMainForm : public Gtk::Window {
   std::exception_ptr startupError_;
   bool loading_ = false;
   bool started_ = false;
+  // What the record of the shown answer adds to it.
+  struct ShownCheck {
+    std::string cif;
+    std::chrono::system_clock::time_point at;
+    std::optional<std::string> siteDate;
+  };
+  std::optional<ShownCheck> shownCheck_;
 };

@@ -97,7 +97,11 @@ void TMainForm::CreateControls() {
   client_.Place(Button8, {205, 474, 51, 26});
   Image2.add_events(Gdk::BUTTON_PRESS_MASK);
   Image2Menu.append(CopyItem);
+  Image2Menu.append(SaveItem);
+  Image2Menu.append(PrintItem);
   CopyItem.show();
+  SaveItem.show();
+  PrintItem.show();
   Image2Menu.attach_to_widget(Image2);
 
   CIF.set_text("000000000");
@@ -174,8 +178,11 @@ void TMainForm::ConnectHandlers() {
   Button6.signal_clicked().connect(on(&TMainForm::Button6Click));
   BitBtn1.signal_clicked().connect(on(&TMainForm::BitBtn1Click));
   CopyItem.signal_activate().connect(on(&TMainForm::CopyAnswer));
+  SaveItem.signal_activate().connect(on(&TMainForm::SaveRecordAs));
+  PrintItem.signal_activate().connect(on(&TMainForm::PrintRecord));
   // Before the focused field's own keys, which would take Ctrl+C for themselves.
   signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::CopyKeyPressed), false);
+  signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::RecordKeyPressed), false);
   Image2.signal_button_press_event().connect(sigc::mem_fun(*this, &TMainForm::Image2Pressed));
   ui::SignalErrorShown().connect(sigc::mem_fun(*this, &TMainForm::ErrorShown));
   // Timers dispatch through the guard themselves.

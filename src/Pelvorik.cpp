@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
   ui::InitToolkit();
   ui::SetDefaultIcon(PELVORIK_APP_ID, os::BesideProgram(PELVORIK_DATA_FROM_BIN "/icons"));
   // The one place that reads the environment; everything else is handed these settings.
-  return RunPelvorik({outcome.fiscalCode, outcome.json}, SettingsFromEnvironment());
+  return RunPelvorik({outcome.fiscalCode, outcome.json, outcome.saveDir},
+                     SettingsFromEnvironment());
 }

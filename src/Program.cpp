@@ -27,6 +27,7 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   ui::CloseScope closing;
   TMainForm MainForm(settings);
   closing.Watch(MainForm);
+  MainForm.SaveDir = request.saveDir;
   if (lines) MainForm.OutcomeLines = [&lines](const std::string& line) { lines->Write(line); };
   // The window takes UTF-8 only: bytes that are not become U+FFFD instead of reaching GTK.
   if (request.fiscalCode) MainForm.FInitialCIF = dom::ToAnsi(dom::ToWide(*request.fiscalCode));

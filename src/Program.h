@@ -14,6 +14,8 @@ struct RunRequest {
   std::optional<std::string> fiscalCode;
   // Each outcome of a submission as a line of JSON on standard output.
   bool json = false;
+  // The folder each result is saved in as a PDF record; empty: none.
+  std::string saveDir;
 };
 
 // Creates the window for `request` with `settings`, shows it and runs until it is closed;

@@ -245,6 +245,16 @@ dom::ObjectPtr WebBrowser::Document() {
   return std::make_shared<WkDocument>(core_, token, core_->DocumentKind() == "html");
 }
 
+std::optional<std::string> WebBrowser::ResponseHeader(const std::string& name) const {
+  if (core_->DocumentToken().empty()) return std::nullopt;
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(core_->view.get());
+  WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
+  SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+  const char* value = headers ? soup_message_headers_get_one(headers, name.c_str()) : nullptr;
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
 gfx::Bitmap WebBrowser::SnapshotDocument() {
   if (core_->RendererStopped()) throw PageFault(core_->RendererStopped());
   return webkit::SnapshotDocument(core_->view.get(), core_->bridge.Limit());

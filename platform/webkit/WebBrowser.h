@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dom/Browser.h"
@@ -55,6 +56,10 @@ class WebBrowser : public dom::Browser {
   int ReadyState() const override;
   // The current document, or empty when there is none.
   dom::ObjectPtr Document() override;
+
+  // A header of the answer that brought the current document (the main resource's response), as
+  // the server sent it; none when there is no document or the answer had no such header.
+  std::optional<std::string> ResponseHeader(const std::string& name) const;
 
   // Grows with every navigation the program starts and every failure.
   std::uint64_t Serial() const;
