@@ -51,6 +51,12 @@ const std::vector<Case>& Cases() {
       {{"--help=yes"}, false, 2, "", "pelvorik: unknown option '--help=yes'\n" + kTry},
       {{"--Version"}, false, 2, "", "pelvorik: unknown option '--Version'\n" + kTry},
       {{"-12345674"}, false, 2, "", "pelvorik: unknown option '-12345674'\n" + kTry},
+      {{"--save-dir", "records", "12345674"}, true, 0, "", ""},
+      {{"--save-dir=records"}, true, 0, "", ""},
+      {{"--save-dir"}, false, 2, "", "pelvorik: option '--save-dir' needs a folder\n" + kTry},
+      {{"--save-dir="}, false, 2, "", "pelvorik: option '--save-dir' needs a folder\n" + kTry},
+      {{"--save-dir", ""}, false, 2, "", "pelvorik: option '--save-dir' needs a folder\n" + kTry},
+      {{"--save-dirs"}, false, 2, "", "pelvorik: unknown option '--save-dirs'\n" + kTry},
       // A control character stays off the terminal.
       {{"--\x1b[2Jx"}, false, 2, "", "pelvorik: unknown option '--?[2Jx'\n" + kTry},
   };
@@ -113,13 +119,54 @@ TEST(CommandLine, RunTakesTheCodeAndJsonBeforeIt) {
   }
 }
 
+// The folder of the records: the option's next argument, or what follows its '='; a folder
+// that begins with '-' is a folder all the same.
+TEST(CommandLine, RunTakesTheSaveDir) {
+  struct RunCase {
+    std::vector<const char*> argv;
+    std::optional<std::string> code;
+    std::string saveDir;
+  };
+  const RunCase cases[] = {
+      {{"pelvorik", "12345674"}, "12345674", ""},
+      {{"pelvorik", "--save-dir", "records", "12345674"}, "12345674", "records"},
+      {{"pelvorik", "--save-dir=a b/c", "--json"}, std::nullopt, "a b/c"},
+      {{"pelvorik", "--save-dir", "--json", "12345674"}, "12345674", "--json"},
+      {{"pelvorik", "--save-dir", "one", "--save-dir", "two"}, std::nullopt, "two"},
+      {{"pelvorik", "12345674", "--save-dir", "records"}, "12345674", ""},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.argv.size()) + " arguments, folder " + c.saveDir);
+    const cli::Outcome outcome =
+        cli::ReadCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_TRUE(outcome.run);
+    EXPECT_EQ(outcome.fiscalCode, c.code);
+    EXPECT_EQ(outcome.saveDir, c.saveDir);
+  }
+}
+
 TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
   const std::string help = cli::HelpText();
-  for (const char* needed :
-       {"PELVORIK_SITE", "https://mfinante.gov.ro/apps", "PELVORIK_HOST",
-        "PELVORIK_LOAD_TIMEOUT_MS", "PELVORIK_SUBMIT_TIMEOUT_MS", "PELVORIK_SCRIPT_TIMEOUT_MS",
-        "PELVORIK_DOWNLOAD_TIMEOUT_MS", "PELVORIK_CAPTCHA_SETTLE_MS", "PELVORIK_RESULT_SETTLE_MS",
-        "--help", "--json", "--version", "Exit status:", "\n  0 ", "\n  1 ", "\n  2 "})
+  for (const char* needed : {"PELVORIK_SITE",
+                             "https://mfinante.gov.ro/apps",
+                             "PELVORIK_HOST",
+                             "PELVORIK_LOAD_TIMEOUT_MS",
+                             "PELVORIK_SUBMIT_TIMEOUT_MS",
+                             "PELVORIK_SCRIPT_TIMEOUT_MS",
+                             "PELVORIK_DOWNLOAD_TIMEOUT_MS",
+                             "PELVORIK_CAPTCHA_SETTLE_MS",
+                             "PELVORIK_RESULT_SETTLE_MS",
+                             "--help",
+                             "--json",
+                             "--version",
+                             "--save-dir DIR",
+                             "\"saved\"",
+                             "\"saved_error\"",
+                             "CIF_YYYY-MM-DD_HHMMSS.pdf",
+                             "Exit status:",
+                             "\n  0 ",
+                             "\n  1 ",
+                             "\n  2 "})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   // Fits a terminal of 80 columns.
   std::size_t start = 0;
