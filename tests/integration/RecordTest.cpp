@@ -83,11 +83,12 @@ void RunWithRecords(const Settings& settings, const std::string& saveDir,
   RunPelvorik({kCif, false, saveDir}, settings, [&](TMainForm& form) {
     form.Now = [] { return std::chrono::system_clock::from_time_t(kCheckedAt); };
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
-    // Not inside a call into the page, which holds every handler back until it returns; a
-    // timer rather than an idle source, so that the wait costs the call nothing.
+    // Once the start-up is over, and not inside a call into the page, which holds every
+    // handler back until it returns; a timer rather than an idle source, so that the wait
+    // costs the call nothing.
     start = Glib::signal_timeout().connect(
         [&] {
-          if (ui::InCall()) return true;
+          if (!form.Started() || ui::InCall()) return true;
           body(form);
           form.hide();
           return false;
