@@ -120,6 +120,8 @@ void TMainForm::Button8Click() {
     ShowResultBox();
     CropBitmap(snapshot, Image2.Picture(), ResultRegion.X, ResultRegion.Y, ResultRegion.W,
                ResultRegion.H);
+    // What is shown is the answer: the page may not move on from it, nor ask the site again.
+    WebBrowser1.HoldStill();
     Image2.Repaint();
   });
   NewButton.set_sensitive(true);
@@ -297,6 +299,13 @@ void TMainForm::Timer3Timer() {
 void TMainForm::WebBrowser1ProcessTerminated(const webkit::Failure& failure) {
   // No result can follow from a page that is gone; the retry loads it in a new renderer. A
   // step that failed because of it may have told the user already.
+  Timer1.SetEnabled(false);
+  NewButton.set_sensitive(true);
+  ui::ReportFault(failure.fault, failure.message);
+}
+
+void TMainForm::WebBrowser1NavigationRefused(const webkit::Failure& failure) {
+  // A page that keeps loading itself gives no answer to show; the retry starts it afresh.
   Timer1.SetEnabled(false);
   NewButton.set_sensitive(true);
   ui::ReportFault(failure.fault, failure.message);

@@ -80,6 +80,7 @@ class TMainForm : public Gtk::Window {
   void PrintRecord();
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
+  void WebBrowser1NavigationRefused(const webkit::Failure& failure);
 
   // Form field access on the browser's current document (FormFields.h).
   std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,

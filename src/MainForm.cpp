@@ -49,7 +49,7 @@ bool FontInstalled(const Glib::RefPtr<Pango::Context>& context, const std::strin
 }  // namespace
 
 TMainForm::TMainForm(const Settings& settings)
-    : WebBrowser1(settings.scriptTimeout),
+    : WebBrowser1(settings.scriptTimeout, settings.pageMemoryMb),
       settings_(settings),
       client_(kClientWidth, kLaidOutClientHeight) {
   // The page process starts and the page loads while the widgets are built and the window
@@ -194,6 +194,9 @@ void TMainForm::ConnectHandlers() {
   Timer2.Ready = [this] { return CaptchaPageReady(); };
   WebBrowser1.OnProcessTerminated = [this](const webkit::Failure& failure) {
     ui::Dispatch([this, failure] { WebBrowser1ProcessTerminated(failure); });
+  };
+  WebBrowser1.OnNavigationRefused = [this](const webkit::Failure& failure) {
+    ui::Dispatch([this, failure] { WebBrowser1NavigationRefused(failure); });
   };
 }
 

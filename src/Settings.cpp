@@ -159,6 +159,24 @@ std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const
   return fallback;
 }
 
+// Megabytes of memory, from `minimum` to `maximum`.
+unsigned ReadMegabytes(const std::function<const char*(const char*)>& variable, const char* name,
+                       unsigned fallback, std::int64_t minimum, std::int64_t maximum,
+                       std::string& fault) {
+  const char* value = variable(name);
+  if (!value || !*value) return fallback;
+  guint64 parsed = 0;
+  if (g_ascii_string_to_unsigned(value, 10, static_cast<guint64>(minimum),
+                                 static_cast<guint64>(maximum), &parsed, nullptr))
+    return static_cast<unsigned>(parsed);
+  if (fault.empty())
+    fault =
+        l10n::Format(_("%s cannot be used: %s."),
+                     {name, l10n::Format(_("it must be a whole number of megabytes from %s to %s"),
+                                         {std::to_string(minimum), std::to_string(maximum)})});
+  return fallback;
+}
+
 }  // namespace
 
 // Written by hand rather than with GUri, which rewrites `..`, `%2E` and international host
@@ -236,10 +254,14 @@ Settings ReadSettings(const std::function<const char*(const char*)>& variable) {
           {"PELVORIK_HOST", _("it names a host with an optional port, no scheme or path "
                               "(PELVORIK_SITE takes a whole address)")});
   }
-  for (const SettingSpec& spec : SettingsTable())
+  for (const SettingSpec& spec : SettingsTable()) {
     if (spec.time)
       settings.*spec.time = ReadMilliseconds(variable, spec.name, settings.*spec.time, spec.minimum,
                                              spec.maximum, settings.fault);
+    if (spec.megabytes)
+      settings.*spec.megabytes = ReadMegabytes(variable, spec.name, settings.*spec.megabytes,
+                                               spec.minimum, spec.maximum, settings.fault);
+  }
   return settings;
 }
 

@@ -31,6 +31,8 @@ struct Settings {
   // step as soon as its page is ready.
   std::chrono::milliseconds captchaSettle{2000};
   std::chrono::milliseconds resultSettle{2000};
+  // What the page's process may hold, in MiB; a page that takes more is ended.
+  unsigned pageMemoryMb = 1024;
 
   // The lookup page under the site: its address, form, fields and cuts.
   LookupPage lookupPage;

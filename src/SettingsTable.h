@@ -15,12 +15,14 @@
 
 struct SettingSpec {
   const char* name;
-  // Where a time in milliseconds goes; null for the site's two, which are addresses.
+  // Where a time in milliseconds goes; null for the others (the site's two are addresses).
   std::chrono::milliseconds Settings::*time;
   // A time's range: timers and waits count in 32-bit milliseconds.
   std::int64_t minimum, maximum;
   // Its block of --help, a catalog message; "%s" takes the default.
   const char* help;
+  // Where a number of megabytes goes, with minimum and maximum as its range.
+  unsigned Settings::*megabytes = nullptr;
 };
 
 inline constexpr std::int64_t kMostMilliseconds = std::numeric_limits<std::int32_t>::max();
@@ -56,14 +58,20 @@ inline const std::vector<SettingSpec>& SettingsTable() {
        N_("  PELVORIK_RESULT_SETTLE_MS\n"
           "                      wait before the result is cut (default %s);\n"
           "                      0: as soon as the answer page is in\n")},
+      {"PELVORIK_PAGE_MEMORY_MB", nullptr, 128, 1024 * 1024,
+       N_("  PELVORIK_PAGE_MEMORY_MB\n"
+          "                      memory the page may take, in megabytes, before it\n"
+          "                      is ended (default %s)\n"),
+       &Settings::pageMemoryMb},
   };
   return table;
 }
 
-// A setting's default as --help and the guide write it: milliseconds, the site's address, or
-// nothing for the older site setting, which has none.
+// A setting's default as --help and the guide write it: milliseconds, megabytes, the site's
+// address, or nothing for the older site setting, which has none.
 inline std::string DefaultText(const SettingSpec& spec) {
   const Settings defaults;
   if (spec.time) return std::to_string((defaults.*spec.time).count());
+  if (spec.megabytes) return std::to_string(defaults.*spec.megabytes);
   return spec.name == std::string("PELVORIK_SITE") ? defaults.site : std::string();
 }

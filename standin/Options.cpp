@@ -48,6 +48,7 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (text == "error") return Fault::Error;
   if (text == "unavailable") return Fault::Unavailable;
   if (text == "empty") return Fault::Empty;
+  if (text == "gzip-bomb") return Fault::GzipBomb;
   return std::nullopt;
 }
 
@@ -58,6 +59,11 @@ std::optional<Script> ParseScript(std::string_view text) {
   if (text == "prompt") return Script::Prompt;
   if (text == "beforeunload") return Script::BeforeUnload;
   if (text == "busy") return Script::Busy;
+  if (text == "controls") return Script::Controls;
+  if (text == "refresh") return Script::Refresh;
+  if (text == "reload") return Script::Reload;
+  if (text == "reload-once") return Script::ReloadOnce;
+  if (text == "allocate") return Script::Allocate;
   return std::nullopt;
 }
 
@@ -110,7 +116,7 @@ gboolean OnFault(const gchar* name, const gchar* text, gpointer data, GError** e
   if (!fault)
     return Refuse(error, std::string(name) +
                              " needs no-content, attachment, stall, cut, auth, redirect, error, "
-                             "unavailable or empty");
+                             "unavailable, empty or gzip-bomb");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-fault" ? options.answerFault : options.lookupFault) = *fault;
   return TRUE;
@@ -133,8 +139,9 @@ gboolean OnWrongCaptcha(const gchar*, const gchar* text, gpointer data, GError**
 gboolean OnScript(const gchar* name, const gchar* text, gpointer data, GError** error) {
   const auto script = ParseScript(text);
   if (!script)
-    return Refuse(error,
-                  std::string(name) + " needs print, alert, confirm, prompt, beforeunload or busy");
+    return Refuse(error, std::string(name) +
+                             " needs print, alert, confirm, prompt, beforeunload, busy, "
+                             "controls, refresh, reload, reload-once or allocate");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-script" ? options.answerScript : options.lookupScript) =
       *script;
@@ -236,8 +243,10 @@ std::string Usage() {
          "                        [--form-action URL] [--cod-field text|disabled|select]\n"
          "                        [--lookup-moves-to URL|back] [--answer-moves-to URL|back]\n"
          "                        [--moves-after-ms N]\n"
-         "FAULT: no-content, attachment, stall, cut, auth, redirect, error, unavailable or empty\n"
-         "SCRIPT: print, alert, confirm, prompt, beforeunload or busy\n";
+         "FAULT: no-content, attachment, stall, cut, auth, redirect, error, unavailable, empty or\n"
+         "       gzip-bomb\n"
+         "SCRIPT: print, alert, confirm, prompt, beforeunload, busy, controls, refresh, reload,\n"
+         "        reload-once or allocate\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {

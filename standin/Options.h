@@ -20,6 +20,8 @@ enum class Fault {
   Error,        // 500, with an error page of the site's
   Unavailable,  // 503 with Retry-After: 120, with an error page of the site's
   Empty,        // 200 with an empty body
+  GzipBomb,     // the page gzip-compressed, with about 1 GB of text after it: some 1 MB on the
+                // wire that unpacks without bound for a client that does not count what it unpacks
 };
 
 // A script of the page's own that goes against the program: it opens what a browser would show
@@ -32,6 +34,12 @@ enum class Script {
   Prompt,
   BeforeUnload,  // asks before the page is left
   Busy,          // a script loop that never ends, begun once the page has loaded
+  Controls,      // the first label reads "Cod fiscal" with a NUL, ESC, other controls, DEL and
+                 // U+202E written into it
+  Refresh,       // <meta http-equiv="refresh" content="0">: the page loads itself again at once
+  Reload,        // location.reload() 100 ms after each load
+  ReloadOnce,    // location.reload() once, on the first load in the browser's tab
+  Allocate,      // holds 50 MB more every 100 ms, without end
 };
 
 struct Options {

@@ -24,6 +24,21 @@ std::string Body(Script script) {
     case Script::Busy:
       return "addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0)); "
              "answers.value = 'busy';";
+    case Script::Controls:
+      return "const cell = document.querySelector('td'); if (cell) cell.textContent = "
+             "'Cod\\u0000 fiscal\\u001b[2J\\u0001\\u007f\\u009b\\u202e'; "
+             "answers.value = 'controls';";
+    case Script::Refresh:  // the markup does it
+      return "answers.value = 'refresh';";
+    case Script::Reload:
+      return "setTimeout(() => location.reload(), 100); answers.value = 'reload';";
+    case Script::ReloadOnce:
+      return "if (!sessionStorage.getItem('reloaded')) { sessionStorage.setItem('reloaded', '1'); "
+             "location.reload(); } answers.value = 'reload-once';";
+    case Script::Allocate:
+      // Filled, so that the memory is really taken rather than only promised.
+      return "const held = []; setInterval(() => { const block = new Uint8Array(50 << 20); "
+             "block.fill(1); held.push(block); }, 100); answers.value = 'allocate';";
   }
   return {};
 }
@@ -66,6 +81,8 @@ std::string MovingOn(std::string page, const std::string& address, int afterMs) 
 std::string WithScript(std::string page, Script script) {
   if (script == Script::None) return page;
   const std::string added =
+      std::string(script == Script::Refresh ? "<meta http-equiv=\"refresh\" content=\"0\">\n"
+                                            : "") +
       "<form name=\"dialogs\"><input type=\"hidden\" name=\"answers\" value=\"\"></form>\n"
       "<script>{ const answers = document.forms.dialogs.elements.answers; " +
       Body(script) + " }</script>\n";

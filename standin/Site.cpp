@@ -1,5 +1,7 @@
 #include "Site.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -40,6 +42,44 @@ Response Html(std::string body, int status = 200) {
   response.contentType = kHtml;
   response.body = std::move(body);
   return response;
+}
+
+// `page` and then 1 GiB of text, gzip-compressed. After a full flush the compressor starts
+// afresh, so one MiB of text compressed after one is the same bytes each time, and the bomb is
+// made by repeating them rather than by compressing the whole.
+std::string GzipBomb(const std::string& page) {
+  constexpr std::size_t kChunk = 1 << 20;
+  constexpr int kChunks = 1024;
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  const auto compress = [&](const std::string& in, int flush) {
+    std::string out(deflateBound(&stream, in.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, flush);
+    out.resize(out.size() - stream.avail_out);
+    return out;
+  };
+  const std::string text(kChunk, 'a');
+  // The gzip header: deflate, no name, no time, from a Unix system.
+  std::string bomb("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+  const std::string head = page + "<p>";
+  bomb += compress(head, Z_FULL_FLUSH);
+  const std::string chunk = compress(text, Z_FULL_FLUSH);
+  for (int i = 0; i < kChunks; ++i) bomb += chunk;
+  bomb += compress({}, Z_FINISH);
+  deflateEnd(&stream);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(head.data()), static_cast<uInt>(head.size()));
+  const uLong chunkCrc =
+      crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  for (int i = 0; i < kChunks; ++i) crc = crc32_combine(crc, chunkCrc, kChunk);
+  const std::uint64_t size = head.size() + std::uint64_t{kChunk} * kChunks;
+  for (const std::uint32_t word :
+       {static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(size)})
+    for (int shift = 0; shift < 32; shift += 8) bomb += static_cast<char>((word >> shift) & 0xFF);
+  return bomb;
 }
 
 // The answer as the fault makes it; a redirect goes to `redirectTo`.
@@ -83,6 +123,10 @@ Response WithFault(Response response, Fault fault, const std::string& redirectTo
     case Fault::Empty:
       response.body.clear();
       break;
+    case Fault::GzipBomb:
+      response.headers.emplace_back("Content-Encoding", "gzip");
+      response.body = GzipBomb(response.body);
+      break;
   }
   return response;
 }
@@ -118,7 +162,9 @@ Response Site::Answer(const Request& request) {
   const std::string page = Field(request.query, "pagina");
   const std::string path = LocalPath(request.path);
   if (path == kLookupPath && get && page == kLookupPage) return Lookup(request);
-  if (path == kLookupPath && request.method == "POST" && page == kAnswerPage)
+  // Asked for again (a refresh of the answer, a reload), the answer's address is answered as a
+  // submission without fields.
+  if (path == kLookupPath && (request.method == "POST" || get) && page == kAnswerPage)
     return Result(request);
   if (path == kCaptchaPath && get) return Captcha(request);
   if (path == kStallPath && get && options_.stall) {

@@ -95,11 +95,18 @@ std::string UnshownResponse(WebKitResponsePolicyDecision* decision) {
 
 }  // namespace
 
-BrowserCore::~BrowserCore() { StopWatchingResource(); }
+BrowserCore::~BrowserCore() {
+  StopWatchingResource();
+  if (refusedNotice_) g_source_remove(refusedNotice_);
+}
 
 Navigation BrowserCore::BeginNavigation() {
   ++serial_;
   requestSeen_ = false;
+  unaskedLoads_ = 0;
+  unaskedRefused_ = false;
+  still_ = false;
+  stepStart_ = std::chrono::steady_clock::now();
   StopWatchingResource();
   return std::exchange(navigation_, Navigation::Requested);
 }
@@ -192,6 +199,8 @@ int BrowserCore::ReadyState() const {
 void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED:
+      // Only the main frame's loads come here; one the program did not start is the page's own.
+      if (navigation_ != Navigation::Requested) ++unaskedLoads_;
       navigation_ = Navigation::Loading;
       break;
     case WEBKIT_LOAD_COMMITTED:
@@ -291,15 +300,52 @@ bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
     requested_ = uri;
     requestSeen_ = true;
   }
+  const bool asked = requested || (redirect && Pending());
+  if (!asked && !FollowUnasked()) {
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return true;
+  }
   // Only the program's own navigations and their redirects: a frame of the page may go where
   // it likes, as in any browser.
-  if (!(requested || (redirect && Pending())) || Loadable(uri)) return false;
+  if (!asked || Loadable(uri)) return false;
   // Ignored before it began, the program's navigation brings no events of its own.
   if (requested) navigation_ = Navigation::Ended;
   Fail(redirect ? requested_ : uri,
        redirect ? SentOnTo(uri) : _("it is an address the program does not open"));
   webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   return true;
+}
+
+bool BrowserCore::FollowUnasked() {
+  // The decisions of frames come here too, so the page's loads are counted where only the main
+  // frame's arrive, and what is refused past the bound is whatever the page then starts.
+  if (still_) return false;
+  if (unaskedLoads_ < kUnaskedLoadsFollowed) return true;
+  if (std::exchange(unaskedRefused_, true)) return false;
+  using namespace std::chrono;
+  // In tenths of a second, and never "0 seconds".
+  const auto tenths = std::max<milliseconds::rep>(
+      1, (duration_cast<milliseconds>(steady_clock::now() - stepStart_).count() + 50) / 100);
+  const unsigned long loads = static_cast<unsigned long>(unaskedLoads_) + 1;
+  const std::string count = l10n::Format(
+      // TRANSLATORS: how many times the page was loaded, as in "6 loads in 0.8 seconds".
+      l10n::TranslatePlural("%s load", "%s loads", loads), {std::to_string(loads)});
+  refused_ = {ui::NewFault(), ++serial_,
+              l10n::Format(_("The site keeps reloading the page (%s in %s), so the program "
+                             "stopped following it."),
+                           {count, l10n::Seconds(milliseconds(tenths * 100))})};
+  failure_ = refused_;
+  // Told from the main loop, never inside the engine's own signal.
+  if (refusedNotice_) g_source_remove(refusedNotice_);
+  refusedNotice_ = g_idle_add(
+      [](gpointer data) {
+        auto* core = static_cast<BrowserCore*>(data);
+        core->refusedNotice_ = 0;
+        if (core->onUnaskedRefused) core->onUnaskedRefused(core->refused_);
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  return false;
 }
 
 bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
@@ -354,9 +400,12 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
                 DidNotLoad(requested_, _("the browser ended its load and its renderer, as it "
                                          "does when a site sends it on to a file on this "
                                          "computer"))};
+  } else if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
+    stopped_ = {ui::NewFault(), ++serial_,
+                l10n::Format(_("The page used more than %s MB of memory and was ended."),
+                             {std::to_string(memoryLimitMb)})};
   } else {
-    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? _("it ran out of memory")
-                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API
+    const char* why = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API
                           ? _("it was ended on request")
                           : _("it crashed or was killed");
     stopped_ = {ui::NewFault(), ++serial_,

@@ -46,8 +46,12 @@ enum class Held {
 };
 
 struct BrowserCore {
-  BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit)
-      : view(view), bridge(view, limit) {}
+  // Navigations of the page's own (a refresh, a script's reload or move) followed per
+  // navigation of the program's; the next is refused.
+  static constexpr int kUnaskedLoadsFollowed = 5;
+
+  BrowserCore(WebKitWebView* view, std::chrono::milliseconds limit, unsigned memoryLimitMb)
+      : view(view), bridge(view, limit), memoryLimitMb(memoryLimitMb) {}
   ~BrowserCore();
   BrowserCore(const BrowserCore&) = delete;
   BrowserCore& operator=(const BrowserCore&) = delete;
@@ -55,6 +59,11 @@ struct BrowserCore {
   // The control's one reference to its view.
   const own::GObjectPtr<WebKitWebView> view;
   ScriptBridge bridge;
+  // What the page's process may hold, in MiB.
+  const unsigned memoryLimitMb;
+  // Told, from the main loop, of a navigation of the page's own that was refused because it
+  // went past kUnaskedLoadsFollowed; once per navigation of the program's.
+  std::function<void(const Failure&)> onUnaskedRefused;
   // Opens the control's find dialog; set by whoever provides one.
   std::function<void()> showFindDialog;
 
@@ -66,6 +75,9 @@ struct BrowserCore {
   void TakeBack(Navigation before);
   // The program stops the load, so that a page given up on cannot arrive later.
   void StopNavigation();
+  // The document stays as it is: until the program's next navigation, none of the page's
+  // own is followed.
+  void HoldStill() { still_ = true; }
   // Records why the current load brought no document; the first cause of a load wins. The
   // cause is in the program's words, a clause without its full stop.
   void Fail(const std::string& uri, const std::string& cause);
@@ -121,6 +133,8 @@ struct BrowserCore {
   void ForgetDocument();
   static void OnNavigationResourceFailed(WebKitWebResource*, GError* error, gpointer core);
   void StopWatchingResource();
+  // Whether a navigation the program did not ask for may go ahead; says why not once.
+  bool FollowUnasked();
 
   Navigation navigation_ = Navigation::None;
   Held held_ = Held::None;
@@ -128,7 +142,7 @@ struct BrowserCore {
   // Tokens of the documents held before: a page left for another (history.back() from a new
   // process) may still report after the next one committed, and must not be taken for it.
   std::deque<std::string> retired_;
-  std::string kind_;   // html or other
+  std::string kind_;  // html or other
   int docState_ = dom::kLoading;
   std::uint64_t serial_ = 0;
   Failure failure_;
@@ -140,6 +154,13 @@ struct BrowserCore {
   // The engine cancelled that resource's load itself, before any document came: it does so
   // when the site sends it on to a file of this computer, and then ends the renderer.
   bool cancelledByEngine_ = false;
+  // The page's own loads since the program's latest navigation began, and when that was.
+  int unaskedLoads_ = 0;
+  std::chrono::steady_clock::time_point stepStart_ = std::chrono::steady_clock::now();
+  bool unaskedRefused_ = false;  // told already for this navigation of the program's
+  bool still_ = false;
+  guint refusedNotice_ = 0;  // the idle source that tells of the refusal
+  Failure refused_;
 };
 
 }  // namespace webkit

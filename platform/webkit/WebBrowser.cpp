@@ -20,6 +20,8 @@
 namespace webkit {
 namespace {
 
+constexpr double kMemoryPollSeconds = 0.2;
+
 // Whatever starts a download (a page's link, a frame's answer), nothing is written to disk.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   webkit_download_cancel(download);
@@ -43,18 +45,29 @@ void LeanEngine(WebKitWebContext* context, WebKitSettings* settings) {
 // with it, the page process does. The GL loader reads its list of drivers from the environment,
 // so while the context is made that list names no driver, and it is put back before the engine
 // starts its processes, which need it. A list the user has set is left alone.
-WebKitWebContext* NewContextWithoutGl() {
+WebKitWebContext* NewContextWithoutGl(unsigned memoryLimitMb) {
   constexpr const char* kGlDrivers = "__EGL_VENDOR_LIBRARY_FILENAMES";
   const bool userSet = g_getenv(kGlDrivers) != nullptr;
   if (!userSet) g_setenv(kGlDrivers, "/dev/null", TRUE);
+  // The page process is ended once it holds more than the limit. The engine looks every poll
+  // interval (30 s unless told): a page that takes 500 MB a second would pass any limit by far
+  // meanwhile, and a look costs a read of the process's status only.
+  const own::Handle<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> memory(
+      webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(memory.get(), memoryLimitMb);
+  webkit_memory_pressure_settings_set_kill_threshold(memory.get(), 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(memory.get(), kMemoryPollSeconds);
   // Ephemeral: nothing the pages store outlives the run or reaches the disk.
-  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  own::GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new_ephemeral());
+  auto* context =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                                      "memory-pressure-settings", memory.get(), nullptr));
   if (!userSet) g_unsetenv(kGlDrivers);
   return context;
 }
 
-WebKitWebView* NewView() {
-  own::GObjectPtr<WebKitWebContext> context(NewContextWithoutGl());
+WebKitWebView* NewView(unsigned memoryLimitMb) {
+  own::GObjectPtr<WebKitWebContext> context(NewContextWithoutGl(memoryLimitMb));
   g_signal_connect(context.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
   // The page process runs in the engine's bubblewrap sandbox; where the machine cannot run it
   // (no user namespaces, some containers) the engine says so on standard error and goes on
@@ -157,8 +170,8 @@ void OnStateMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 void RunScriptsWithoutJit() { g_setenv("JSC_useJIT", "false", FALSE); }
 
-WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
-    : core_(std::make_shared<BrowserCore>(NewView(), scriptLimit)) {
+WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit, unsigned memoryLimitMb)
+    : core_(std::make_shared<BrowserCore>(NewView(memoryLimitMb), scriptLimit, memoryLimitMb)) {
   g_signal_connect(core_->view.get(), "load-changed", G_CALLBACK(OnLoadChanged), core_.get());
   g_signal_connect(core_->view.get(), "load-failed", G_CALLBACK(OnLoadFailed), core_.get());
   g_signal_connect(core_->view.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), core_.get());
@@ -176,6 +189,9 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
                    G_CALLBACK(OnStateMessage), core_.get());
   RefusePageWindows(core_->view.get());
   core_->showFindDialog = [this] { ShowOwnFindDialog(); };
+  core_->onUnaskedRefused = [this](const Failure& failure) {
+    if (OnNavigationRefused) OnNavigationRefused(failure);
+  };
   // Snapshots, the captcha band and the result region are positions in page pixels.
   KeepLayoutAtScreenPixels(core_->view.get());
 }
@@ -183,6 +199,7 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit)
 WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
+  core_->onUnaskedRefused = nullptr;
   terminatedNotice_.disconnect();
   g_signal_handlers_disconnect_by_data(core_->view.get(), this);
   g_signal_handlers_disconnect_by_data(core_->view.get(), core_.get());
@@ -226,6 +243,8 @@ void WebBrowser::Stop() {
   core_->StopNavigation();
   webkit_web_view_stop_loading(core_->view.get());
 }
+
+void WebBrowser::HoldStill() { core_->HoldStill(); }
 
 void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
   auto* self = static_cast<WebBrowser*>(data);

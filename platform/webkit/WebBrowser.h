@@ -39,8 +39,9 @@ struct Failure {
 
 class WebBrowser : public dom::Browser {
  public:
-  // `scriptLimit` bounds every synchronous call into the page.
-  explicit WebBrowser(std::chrono::milliseconds scriptLimit);
+  // `scriptLimit` bounds every synchronous call into the page; the page's process is ended once
+  // it holds more than `memoryLimitMb` MiB.
+  explicit WebBrowser(std::chrono::milliseconds scriptLimit, unsigned memoryLimitMb = 1024);
   ~WebBrowser() override;
   WebBrowser(const WebBrowser&) = delete;
   WebBrowser& operator=(const WebBrowser&) = delete;
@@ -71,6 +72,13 @@ class WebBrowser : public dom::Browser {
   // Runs from the main loop after the page's renderer stopped (crashed, ran out of memory, was
   // killed): the control then holds no document until the next navigation commits one.
   std::function<void(const Failure&)> OnProcessTerminated;
+  // Runs from the main loop when the page kept loading itself (a refresh, a script's reload or
+  // move) past the few times it is followed per navigation of the program's, and its next
+  // navigation was refused; the failure is also the latest one.
+  std::function<void(const Failure&)> OnNavigationRefused;
+  // The document stays as it is: until the program's next navigation, the page's own
+  // navigations are refused without a word.
+  void HoldStill();
 
   // The engine's own picture of the whole document, for comparisons and measurements.
   gfx::Bitmap SnapshotDocument();

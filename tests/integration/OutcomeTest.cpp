@@ -155,6 +155,28 @@ TEST(Outcome, ResultLineIsExactAndTheAnswerGoesToTheClipboardAndScreenReaders) {
   });
 }
 
+// Control characters, DEL, C1 controls and a bidi override in a label: the line keeps the text
+// exactly, the clipboard gets it without them, and a NUL cuts nothing of it.
+TEST(Outcome, TheClipboardGetsTheTextWithoutControls) {
+  Standin site({"--no-captcha", "--answer-script", "controls"});
+  std::vector<std::string> lines;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
+    // U+009B and U+202E need no escape in JSON: they stand in the line as themselves.
+    EXPECT_NE(lines[0].find(R"({"label":"Cod\u0000 fiscal\u001b[2J\u0001\u007f)"
+                            "\xC2\x9B\xE2\x80\xAE"
+                            R"(","value":"12345674"})"),
+              std::string::npos)
+        << lines[0];
+    PressKey(form, GDK_KEY_c, GDK_CONTROL_MASK);
+    const std::string copied = ReadClipboard();
+    std::string expected = ExpectedCopy();
+    expected.replace(0, std::string("Cod fiscal").size(), "Cod fiscal[2J");
+    EXPECT_EQ(copied, expected);
+  });
+}
+
 // A wrong code brings the form back: the site asks again. The next lookup of the same run has a
 // line of its own.
 TEST(Outcome, WrongCaptchaIsCaptchaAgainAndEachLookupHasItsLine) {

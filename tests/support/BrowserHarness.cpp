@@ -8,8 +8,8 @@
 
 namespace testing_support {
 
-BrowserHarness::BrowserHarness(int width, int height)
-    : browser(std::chrono::milliseconds(10000)), layout_(width, height) {
+BrowserHarness::BrowserHarness(int width, int height, unsigned memoryLimitMb)
+    : browser(std::chrono::milliseconds(10000), memoryLimitMb), layout_(width, height) {
   window_.add(layout_);
   layout_.Place(browser.Widget(), {0, 0, width, height});
   window_.set_resizable(false);

@@ -14,8 +14,9 @@ namespace testing_support {
 
 class BrowserHarness {
  public:
-  // The browser's viewport size defaults to the program's 329 x 57.
-  explicit BrowserHarness(int width = 329, int height = 57);
+  // The browser's viewport size defaults to the program's 329 x 57, its page's memory limit to
+  // the program's default.
+  explicit BrowserHarness(int width = 329, int height = 57, unsigned memoryLimitMb = 1024);
   ~BrowserHarness();
 
   // Navigates and pumps until the page is complete; false when it is not within 10 s.

@@ -47,6 +47,7 @@ std::string FixtureServer::Url(const std::string& pathAndQuery) const {
 void FixtureServer::Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*,
                            void* self) {
   auto& server = *static_cast<FixtureServer*>(self);
+  ++server.requests_[path];
   if (std::string(soup_server_message_get_method(message)) == "POST") {
     SoupMessageBody* body = soup_server_message_get_request_body(message);
     const own::GBytesPtr bytes(soup_message_body_flatten(body));

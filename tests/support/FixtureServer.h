@@ -40,6 +40,11 @@ class FixtureServer {
   // "127.0.0.1:PORT"
   std::string Host() const;
   const std::vector<Posted>& Posts() const { return posts_; }
+  // How many requests for `path` came, of any method.
+  int Requests(const std::string& path) const {
+    const auto found = requests_.find(path);
+    return found == requests_.end() ? 0 : found->second;
+  }
 
  private:
   struct Page {
@@ -56,6 +61,7 @@ class FixtureServer {
   int port_ = 0;
   std::map<std::string, Page> pages_;
   std::vector<Posted> posts_;
+  std::map<std::string, int> requests_;
 };
 
 }  // namespace testing_support

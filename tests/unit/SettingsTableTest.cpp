@@ -42,9 +42,9 @@ TEST(SettingsTable, ReadSettingsAsksForEveryVariableOfTheTableAndNoOther) {
   EXPECT_EQ(asked, TableNames());
 }
 
-TEST(SettingsTable, EachTimeIsReadWithinItsRange) {
+TEST(SettingsTable, EachNumberIsReadWithinItsRange) {
   for (const SettingSpec& spec : SettingsTable()) {
-    if (!spec.time) continue;
+    if (!spec.time && !spec.megabytes) continue;
     for (const std::int64_t value :
          {spec.minimum, spec.maximum, spec.minimum - 1, spec.maximum + 1}) {
       const std::string text = std::to_string(value);
@@ -53,8 +53,10 @@ TEST(SettingsTable, EachTimeIsReadWithinItsRange) {
       });
       const bool within = value >= spec.minimum && value <= spec.maximum;
       EXPECT_EQ(settings.fault.empty(), within) << spec.name << "=" << text;
-      EXPECT_EQ((settings.*spec.time).count(), within ? value : (Settings{}.*spec.time).count())
-          << spec.name << "=" << text;
+      const auto read = [&](const Settings& s) -> std::int64_t {
+        return spec.time ? (s.*spec.time).count() : s.*spec.megabytes;
+      };
+      EXPECT_EQ(read(settings), within ? value : read(Settings{})) << spec.name << "=" << text;
     }
   }
 }
@@ -110,9 +112,10 @@ TEST(SettingsTable, TheUsersGuidesTableListsTheTableWithItsDefaultsAndRanges) {
     names.push_back((*it)[1]);
     if (i >= SettingsTable().size()) continue;
     const std::string defaultText = DefaultText(SettingsTable()[i]);
-    EXPECT_EQ((*it)[2].str(), defaultText.empty()                  ? "none"
-                              : SettingsTable()[i].time == nullptr ? "`" + defaultText + "`"
-                                                                   : defaultText)
+    const bool number = SettingsTable()[i].time || SettingsTable()[i].megabytes;
+    EXPECT_EQ((*it)[2].str(), defaultText.empty() ? "none"
+                              : number            ? defaultText
+                                                  : "`" + defaultText + "`")
         << (*it)[1];
   }
   EXPECT_EQ(names, TableNames());
@@ -121,7 +124,7 @@ TEST(SettingsTable, TheUsersGuidesTableListsTheTableWithItsDefaultsAndRanges) {
   for (char& c : prose)
     if (c == '\n') c = ' ';
   for (const SettingSpec& spec : SettingsTable()) {
-    if (!spec.time) continue;
+    if (!spec.time && !spec.megabytes) continue;
     EXPECT_NE(
         prose.find("from " + std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum)),
         std::string::npos)

@@ -147,6 +147,20 @@ TEST(Settings, TakesSettleTimesFromZeroInWholeMilliseconds) {
   }
 }
 
+TEST(Settings, TakesThePageMemoryInWholeMegabytes) {
+  struct Case {
+    std::string value;
+    unsigned megabytes;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"", 1024}, {"128", 128}, {"0300", 300}, {"1048576", 1048576}}) {
+    SCOPED_TRACE(c.value);
+    const Settings settings = Read({{"PELVORIK_PAGE_MEMORY_MB", c.value}});
+    EXPECT_EQ(Fault(settings), "");
+    EXPECT_EQ(settings.pageMemoryMb, c.megabytes);
+  }
+}
+
 TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
   const std::string site = "PELVORIK_SITE cannot be used: ";
   const std::string host = "PELVORIK_HOST cannot be used: ";
@@ -154,6 +168,8 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
       " cannot be used: it must be a positive whole number of milliseconds, at most 2147483647.";
   const std::string settle =
       " cannot be used: it must be a whole number of milliseconds from 0 to 2147483647.";
+  const std::string memory =
+      " cannot be used: it must be a whole number of megabytes from 128 to 1048576.";
   struct Case {
     const char* variable;
     std::string value;
@@ -276,6 +292,10 @@ TEST(Settings, ABadValueIsAnErrorNamingTheVariableAndWhatIsWrong) {
             std::string("PELVORIK_CAPTCHA_SETTLE_MS") + settle},
            {"PELVORIK_RESULT_SETTLE_MS", "2s", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
            {"PELVORIK_RESULT_SETTLE_MS", " 0", std::string("PELVORIK_RESULT_SETTLE_MS") + settle},
+           {"PELVORIK_PAGE_MEMORY_MB", "127", std::string("PELVORIK_PAGE_MEMORY_MB") + memory},
+           {"PELVORIK_PAGE_MEMORY_MB", "1048577", std::string("PELVORIK_PAGE_MEMORY_MB") + memory},
+           {"PELVORIK_PAGE_MEMORY_MB", "1G", std::string("PELVORIK_PAGE_MEMORY_MB") + memory},
+           {"PELVORIK_PAGE_MEMORY_MB", "-1024", std::string("PELVORIK_PAGE_MEMORY_MB") + memory},
        }) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     const Settings settings = Read({{c.variable, c.value}});
@@ -301,7 +321,8 @@ TEST(Settings, ReadsEachVariableOnceAndNothingElse) {
                                             {"PELVORIK_SCRIPT_TIMEOUT_MS", 1},
                                             {"PELVORIK_DOWNLOAD_TIMEOUT_MS", 1},
                                             {"PELVORIK_CAPTCHA_SETTLE_MS", 1},
-                                            {"PELVORIK_RESULT_SETTLE_MS", 1}};
+                                            {"PELVORIK_RESULT_SETTLE_MS", 1},
+                                            {"PELVORIK_PAGE_MEMORY_MB", 1}};
   EXPECT_EQ(asked, expected);
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Html.h"
 #include "Options.h"
@@ -209,7 +213,8 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
                         {Fault::Redirect, 302, false, false, false, false},
                         {Fault::Error, 500, false, false, false, true},
                         {Fault::Unavailable, 503, false, false, false, true},
-                        {Fault::Empty, 200, false, false, false, false}};
+                        {Fault::Empty, 200, false, false, false, false},
+                        {Fault::GzipBomb, 200, false, false, false, true}};
   for (const Case& c : cases) {
     for (const bool onAnswer : {true, false}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (onAnswer ? " answer" : " lookup"));
@@ -230,9 +235,59 @@ TEST(StandinSite, FaultsChangeTheirOwnAnswer) {
       EXPECT_EQ(!Header(faulty, "WWW-Authenticate").empty(), c.fault == Fault::Auth);
       EXPECT_EQ(Header(faulty, "Location"), c.fault == Fault::Redirect ? "mailto:a@b.ro" : "");
       EXPECT_EQ(Header(faulty, "Retry-After"), c.fault == Fault::Unavailable ? "120" : "");
+      EXPECT_EQ(Header(faulty, "Content-Encoding"), c.fault == Fault::GzipBomb ? "gzip" : "");
       EXPECT_EQ(sound.status, 200);
       EXPECT_FALSE(sound.stall || sound.cut || !Header(sound, "Content-Disposition").empty());
     }
+  }
+}
+
+// A valid gzip stream, its checksum and length included, about 1 MB on the wire: the page, then
+// 1 GiB of text.
+TEST(StandinSite, TheGzipBombUnpacksToTheAnswerAndAGibibyteMore) {
+  standin::Options options;
+  options.captcha = false;
+  options.answerFault = standin::Fault::GzipBomb;
+  const Response bomb = Site(options).Answer(Post("12345674", "", ""));
+  options.answerFault = standin::Fault::None;
+  const std::string page = Site(options).Answer(Post("12345674", "", "")).body;
+  EXPECT_LT(bomb.body.size(), 2u << 20);
+  z_stream stream{};
+  ASSERT_EQ(inflateInit2(&stream, 16 + 15), Z_OK);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bomb.body.data()));
+  stream.avail_in = static_cast<uInt>(bomb.body.size());
+  std::string start;
+  std::vector<char> out(1 << 20);
+  std::uint64_t unpacked = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t got = out.size() - stream.avail_out;
+    if (start.size() < page.size() + 8)
+      start.append(out.data(), std::min(got, page.size() + 8 - start.size()));
+    unpacked += got;
+  }
+  inflateEnd(&stream);
+  EXPECT_EQ(status, Z_STREAM_END);  // the checksum and the length agree
+  EXPECT_EQ(start, page + "<p>aaaaa");
+  EXPECT_EQ(unpacked, page.size() + 3 + (std::uint64_t{1} << 30));
+}
+
+// Asked for again, as a refresh or a reload of the answer does, its address answers as a
+// submission without fields would.
+TEST(StandinSite, TheAnswerAddressAnswersAGetToo) {
+  for (const bool captcha : {true, false}) {
+    SCOPED_TRACE(captcha);
+    standin::Options options = Fixed("AB12C");
+    options.captcha = captcha;
+    options.answerScript = standin::Script::Refresh;
+    Site site(options);
+    const Response again = site.Answer(Get("/agenticod.html", "rezultat"));
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, site.Answer(Post("", "", "")).body);
+    EXPECT_EQ(Count(again.body, "<meta http-equiv=\"refresh\" content=\"0\">"), 1);
   }
 }
 
@@ -310,7 +365,6 @@ TEST(StandinSite, EverythingElseIsNotFound) {
   Site site(standin::Options{});
   EXPECT_EQ(site.Answer(Get("/")).status, 404);
   EXPECT_EQ(site.Answer(Get("/agenticod.html")).status, 404);
-  EXPECT_EQ(site.Answer(Get("/agenticod.html", "rezultat")).status, 404);
   Request wrongMethod = Get("/agenticod.html", "domenii");
   wrongMethod.method = "POST";
   EXPECT_EQ(site.Answer(wrongMethod).status, 404);
@@ -465,6 +519,14 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.pageHeight, 30000);
   EXPECT_EQ(parsed.options.motion, standin::Motion::Always);
   EXPECT_EQ(standin::ParseOptions({"--moving", "once"}).options.motion, standin::Motion::Once);
+  EXPECT_EQ(standin::ParseOptions({"--answer-fault", "gzip-bomb"}).options.answerFault,
+            standin::Fault::GzipBomb);
+  using standin::Script;
+  for (const auto& [name, script] :
+       {std::pair{"controls", Script::Controls}, std::pair{"refresh", Script::Refresh},
+        std::pair{"reload", Script::Reload}, std::pair{"reload-once", Script::ReloadOnce},
+        std::pair{"allocate", Script::Allocate}})
+    EXPECT_EQ(standin::ParseOptions({"--lookup-script", name}).options.lookupScript, script);
 
   const auto defaults = standin::ParseOptions({});
   EXPECT_EQ(defaults.error, "");
@@ -474,6 +536,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_FALSE(defaults.options.moved);
   EXPECT_FALSE(standin::ParseOptions({"--layout", "usual"}).options.moved);
   EXPECT_FALSE(defaults.options.printPosts);
+  EXPECT_FALSE(defaults.options.printRequests);
   EXPECT_EQ(defaults.options.answerFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
