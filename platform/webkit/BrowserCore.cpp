@@ -7,6 +7,7 @@
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
 #include "own/Handle.h"
+#include "webkit/PageProcess.h"
 
 namespace webkit {
 namespace {
@@ -209,6 +210,8 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;
       held_ = Held::Loading;
       stopped_ = {};
+      // A navigation may bring its document in another process.
+      findPagePids_ = true;
       StopWatchingResource();
       ForgetDocument();
       // An address the engine will not fetch (a port it keeps for other services) brings an
@@ -358,6 +361,24 @@ bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
   return true;
 }
 
+void BrowserCore::CheckPageMemory() {
+  if (stopped_) return;
+  // Finding the processes costs a scan of all; reading one's memory, a small file.
+  if (std::exchange(findPagePids_, false)) pagePids_ = PageProcessIds();
+  for (const long pid : pagePids_) {
+    const long kb = OwnMemoryKb(pid);
+    if (kb < 0) findPagePids_ = true;
+    if (kb <= static_cast<long>(memoryLimitMb) * 1024) continue;
+    ending_ = {ui::NewFault(), ++serial_,
+               l10n::Format(_("The page used more than %s MB of memory and was ended."),
+                            {std::to_string(memoryLimitMb)})};
+    webkit_web_view_terminate_web_process(view.get());
+    if (!stopped_) OnTerminated(WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
+    findPagePids_ = true;
+    return;
+  }
+}
+
 void BrowserCore::EndUnresponsivePage() {
   if (stopped_) return;
   ending_ = {ui::NewFault(), ++serial_,
@@ -402,6 +423,7 @@ void BrowserCore::OnTerminated(WebKitWebProcessTerminationReason reason) {
                                          "computer"))};
   } else if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
     stopped_ = {ui::NewFault(), ++serial_,
+                // TRANSLATORS: %s is the limit in megabytes, as "1024".
                 l10n::Format(_("The page used more than %s MB of memory and was ended."),
                              {std::to_string(memoryLimitMb)})};
   } else {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dom/Object.h"
 #include "own/GLib.h"
@@ -111,6 +112,11 @@ struct BrowserCore {
   void OnResourceLoadStarted(WebKitWebResource* resource);
   void OnStateMessage(const std::string& message);
 
+  // Ends the page's process when it holds more than the memory limit. The engine ends it too,
+  // but from the page's own main thread, which a page can keep busy for half a minute
+  // (a compressed answer that unpacks to a gigabyte): this look comes from outside.
+  void CheckPageMemory();
+
   // A page call ran out of its limit: the page's process is ended, since a script that ignores
   // the limit would go on burning a core, and the next navigation starts a new one.
   void EndUnresponsivePage();
@@ -161,6 +167,8 @@ struct BrowserCore {
   bool still_ = false;
   guint refusedNotice_ = 0;  // the idle source that tells of the refusal
   Failure refused_;
+  std::vector<long> pagePids_;  // the page processes, as last found
+  bool findPagePids_ = true;    // a process may have come or gone since
 };
 
 }  // namespace webkit

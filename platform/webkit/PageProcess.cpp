@@ -69,6 +69,13 @@ std::vector<long> PageProcessIds() {
   return pids;
 }
 
+long OwnMemoryKb(long pid) {
+  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  long size = 0, resident = 0, shared = 0;
+  if (!(statm >> size >> resident >> shared)) return -1;
+  return (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 PageSandbox PageProcessSandbox() {
   const auto all = Processes();
   const long self = getpid();

@@ -17,4 +17,8 @@ PageSandbox PageProcessSandbox();
 // The process ids of this program's page processes, as this process sees them; the same scan.
 std::vector<long> PageProcessIds();
 
+// The memory of its own that process `pid` holds (resident and not backed by a file), in KiB;
+// -1 when the process is gone. Costs the read of one small file.
+long OwnMemoryKb(long pid);
+
 }  // namespace webkit

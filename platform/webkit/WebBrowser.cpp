@@ -21,6 +21,8 @@ namespace webkit {
 namespace {
 
 constexpr double kMemoryPollSeconds = 0.2;
+// The program's own look at the page's memory, from outside the page's process.
+constexpr unsigned kMemoryWatchMs = 200;
 
 // Whatever starts a download (a page's link, a frame's answer), nothing is written to disk.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -192,6 +194,12 @@ WebBrowser::WebBrowser(std::chrono::milliseconds scriptLimit, unsigned memoryLim
   core_->onUnaskedRefused = [this](const Failure& failure) {
     if (OnNavigationRefused) OnNavigationRefused(failure);
   };
+  memoryWatch_ = Glib::signal_timeout().connect(
+      [core = core_.get()] {
+        core->CheckPageMemory();
+        return true;
+      },
+      kMemoryWatchMs);
   // Snapshots, the captcha band and the result region are positions in page pixels.
   KeepLayoutAtScreenPixels(core_->view.get());
 }
@@ -200,6 +208,7 @@ WebBrowser::~WebBrowser() {
   // Page objects may outlive the control and must not reach its dialog.
   core_->showFindDialog = nullptr;
   core_->onUnaskedRefused = nullptr;
+  memoryWatch_.disconnect();
   terminatedNotice_.disconnect();
   g_signal_handlers_disconnect_by_data(core_->view.get(), this);
   g_signal_handlers_disconnect_by_data(core_->view.get(), core_.get());

@@ -96,6 +96,7 @@ class WebBrowser : public dom::Browser {
 
   std::shared_ptr<BrowserCore> core_;
   sigc::connection terminatedNotice_;
+  sigc::connection memoryWatch_;
   // One per browser, made when first asked for and kept for the next time.
   std::unique_ptr<FindDialog> findDialog_;
 };

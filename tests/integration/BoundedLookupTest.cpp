@@ -57,17 +57,14 @@ class Site {
     host_ = testing_support::StartStandin(process_);
   }
   const std::string& Host() const { return host_; }
-  // Requests for the page of `pagina` seen so far; a post is one for the answer.
+  // Requests for the page of `pagina` seen so far, of any method.
   int Requests(const std::string& pagina) {
     seen_ += process_.ReadAvailable();
     std::istringstream lines(seen_);
     int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-      const bool post = line.starts_with("POST /agenticod.html ");
-      if (pagina == "rezultat" ? post || line.starts_with("GET /agenticod.html?pagina=rezultat")
-                               : line.starts_with("GET /agenticod.html?pagina=domenii"))
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("REQUEST ") && line.ends_with(" /agenticod.html?pagina=" + pagina))
         ++count;
-    }
     return count;
   }
 

@@ -180,8 +180,8 @@ TEST(PageBounds, APageAboveTheMemoryLimitIsEnded) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "The page used more than 256 MB of memory and was ended.");
   EXPECT_EQ(harness.browser.Document(), nullptr);
-  // The engine looks a few times a second, and takes a look or two more before it ends the
-  // process: the page had about a second of its own beyond the limit, 500 MB here.
+  // The program looks five times a second: the page has a look or two of its own past the
+  // limit, 50 MB each 100 ms, and a loaded machine slows the look as much as the page.
   EXPECT_LT(peakKb / 1024, kLimitMb + 1024);
   std::printf("[ memory   ] ended after %.1f s, page process's resident peak seen %ld MB\n",
               seconds, peakKb / 1024);
