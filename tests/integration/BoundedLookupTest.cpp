@@ -4,6 +4,7 @@
 // and how often the site was asked for the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -89,9 +90,15 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
   Reports reports;
   std::vector<std::string> lines;
   const testing_support::FirstLoadStart loadStart;
+  const std::regex expected(row.message);
+  // The reports that tell of the bound; a step that met the page while it moved may say so too.
+  const auto told = [&] {
+    return std::count_if(reports.shown.begin(), reports.shown.end(),
+                         [&](const auto& shown) { return std::regex_match(shown.text, expected); });
+  };
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
-    ASSERT_TRUE(WaitFor([&] { return !reports.shown.empty(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return told() == 1; }, 30000));
     ASSERT_TRUE(WaitFor([&] { return form.NewButton.get_sensitive(); }, 2000));
     EXPECT_FALSE(form.Timer1.Enabled());
     EXPECT_FALSE(form.Image2.get_visible());
@@ -100,7 +107,7 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
       WaitFor([] { return false; }, 1000);
       EXPECT_EQ(site.Requests(page), row.requests);
     }
-    EXPECT_EQ(reports.shown.size(), 1u);
+    EXPECT_EQ(told(), 1);
     // The retry loads the lookup page anew; a sound one brings the form back.
     Click(form.NewButton);
     if (row.onAnswer) {
@@ -108,25 +115,29 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
       EXPECT_EQ(reports.shown.size(), 1u);
     } else {
       // The same page fails the same way, told anew: the bound holds for each step.
-      EXPECT_TRUE(WaitFor([&] { return reports.shown.size() == 2; }, 30000));
+      EXPECT_TRUE(WaitFor([&] { return told() == 2; }, 30000));
       if (row.requests) {
+        WaitFor([] { return false; }, 1000);
         EXPECT_EQ(site.Requests(page), 2 * row.requests);
       }
     }
   });
-  ASSERT_FALSE(reports.shown.empty());
-  const std::string& message = reports.shown[0].text;
-  EXPECT_TRUE(std::regex_match(message, std::regex(row.message))) << message;
+  ASSERT_GE(told(), 1);
+  const auto first =
+      std::find_if(reports.shown.begin(), reports.shown.end(),
+                   [&](const auto& shown) { return std::regex_match(shown.text, expected); });
+  const std::string& message = first->text;
   if (row.onAnswer) {
+    // The answer's failure is the first and only word of the run.
+    EXPECT_EQ(first, reports.shown.begin());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(R"("outcome":"failed")"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(R"("message":")" + message + "\""), std::string::npos) << lines[0];
   }
   ASSERT_TRUE(loadStart.At());
-  std::printf(
-      "[ bounded  ] %-16s %6.0f ms after the first load began: %s | %s\n", row.name,
-      std::chrono::duration<double, std::milli>(reports.shown[0].at - *loadStart.At()).count(),
-      message.c_str(), lines.empty() ? "(no line)" : lines[0].c_str());
+  std::printf("[ bounded  ] %-16s %6.0f ms after the first load began: %s | %s\n", row.name,
+              std::chrono::duration<double, std::milli>(first->at - *loadStart.At()).count(),
+              message.c_str(), lines.empty() ? "(no line)" : lines[0].c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Bounded, ::testing::ValuesIn(kRows),
