@@ -14,6 +14,7 @@
 #include "Main.h"
 #include "ui/Application.h"
 #include "ui/MessagePump.h"
+#include "webkit/WebBrowser.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ BENCHMARK(BM_ListFormFieldNames)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The page runs as it does in the program: without the engine's JIT compilers.
+  webkit::RunScriptsWithoutJit();
   benchmark::Initialize(&argc, argv);
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");

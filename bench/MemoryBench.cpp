@@ -1,19 +1,24 @@
 // Memory at the captcha against the stand-in site, of the program with every engine process
-// below it (the sandbox's included), beside surf's, the browser on the same engine, showing the
-// same page in the same run:
+// below it (the sandbox's included), beside the browsers installed here (surf and GNOME Web on
+// the same engine, Chromium) showing the same page in the same rounds:
 // - held: the physical page frames the process tree maps, each counted once however many of
 //   its processes map it (from /proc/PID/pagemap; needs root). This is what the tree costs
 //   the machine, and it does not move when other programs map the same libraries.
 // - resident: the processes' resident sizes summed, which counts every shared page once per
 //   process that maps it.
-// Both are measured a second after the captcha picture is on screen. Proportional and private
+// - CPU: the user and system time of the tree's processes (and of the children they reaped).
+// All are measured a second after the captcha picture is on screen. Proportional and private
 // sizes are left out: they split or keep a shared page by how many processes of the whole
 // machine map it at that moment, so they move with whatever else runs.
 // Run under xvfb-run -a.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +26,7 @@
 
 #include "ChildProcess.h"
 #include "OnScreen.h"
+#include "PrivateDisplay.h"
 #include "ProcessTree.h"
 #include "XDisplay.h"
 
@@ -28,7 +34,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr std::size_t kLargest = 8;
 
 double Median(std::vector<double> values) {
@@ -39,8 +45,25 @@ double Median(std::vector<double> values) {
 
 double Mb(long kb) { return kb / 1024.0; }
 
+// CPU seconds that process `pid` and the children it has reaped have used, from /proc.
+double CpuSeconds(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto end = line.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(line.substr(end + 2));
+  std::vector<std::string> field;
+  for (std::string f; fields >> f;) field.push_back(f);
+  // After the name: state is field 3; utime, stime, cutime, cstime are fields 14 to 17.
+  if (field.size() < 15) return 0;
+  double ticks = 0;
+  for (int i = 11; i <= 14; ++i) ticks += std::stod(field[i]);
+  return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
 struct Figures {
-  std::vector<double> held, resident, processes, files;
+  std::vector<double> held, resident, processes, files, cpu;
   std::map<std::string, std::vector<double>> byMapping, byProcess;
 };
 
@@ -59,6 +82,9 @@ bool Measure(XDisplay& display, const bench::Picture& picture, const std::string
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   const std::vector<int> pids = testing_support::Tree(program.Pid());
   figures.held.push_back(Mb(testing_support::HeldKb(pids)));
+  double cpu = 0;
+  for (int pid : pids) cpu += CpuSeconds(pid);
+  figures.cpu.push_back(cpu * 1000);
   long resident = 0, files = 0;
   std::map<std::string, long> mappings;
   for (int pid : pids) {
@@ -107,36 +133,58 @@ void PrintDetails(Figures& figures) {
 
 }  // namespace
 
-int main() {
+// With another program's path as its argument (an earlier build, say), that program is measured
+// too, in the same rounds.
+int main(int argc, char** argv) {
+  const std::string other = argc > 1 ? argv[1] : "";
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", "AB12C"});
   const std::string site = "http://" + StartStandin(standin);
   XDisplay display;
   const bench::Picture picture = bench::FetchPicture(site + "/kaptcha.jpg");
-  const std::string surf = bench::Installed("surf");
-  Figures program, browser;
-  // Interleaved, so that the machine's load falls on both alike.
+  const TempDir profiles;
+  std::string skipped;
+  const std::vector<bench::Peer> peers =
+      bench::Peers(site + "/agenticod.html?pagina=domenii", profiles.Path(), skipped);
+  Figures program, earlier;
+  std::vector<Figures> browsers(peers.size());
+  int missed = 0;
+  // Interleaved, so that the machine's load falls on all alike.
   for (int run = 0; run < kRuns; ++run) {
     if (!Measure(display, picture, PELVORIK_PATH, {"12345674"}, {{"PELVORIK_SITE", site}}, program))
-      return std::fprintf(stderr, "the captcha did not appear\n"), 1;
-    if (!surf.empty() &&
-        !Measure(display, picture, surf, {site + "/agenticod.html?pagina=domenii"}, {}, browser))
-      return std::fprintf(stderr, "surf did not show the page\n"), 1;
+      ++missed;
+    if (!other.empty() &&
+        !Measure(display, picture, other, {"12345674"}, {{"PELVORIK_SITE", site}}, earlier))
+      ++missed;
+    for (std::size_t i = 0; i < peers.size(); ++i)
+      if (!Measure(display, picture, peers[i].path, peers[i].args, peers[i].env, browsers[i]))
+        ++missed;
   }
   if (Median(program.held) < 0) std::printf("held memory needs root (/proc/PID/pagemap)\n");
   std::printf(
-      "memory at the captcha (median of %d runs): held %.1f MB, resident %.1f MB summed over %.0f "
-      "processes\n",
-      kRuns, Median(program.held), Median(program.resident), Median(program.processes));
+      "memory at the captcha (median of %zu runs): held %.1f MB, resident %.1f MB summed over %.0f "
+      "processes; CPU from exec to a second after the captcha, all processes, %.0f ms\n",
+      program.held.size(), Median(program.held), Median(program.resident),
+      Median(program.processes), Median(program.cpu));
   PrintDetails(program);
-  if (surf.empty()) {
-    std::printf("surf: skipped, no surf on this machine (scripts/setup installs it)\n");
-    return 0;
+  if (!other.empty())
+    std::printf(
+        "%s in the same rounds: held %.1f MB, resident %.1f MB, CPU %.0f ms; this build holds "
+        "%.2f of its memory and takes %.2f of its CPU\n",
+        other.c_str(), Median(earlier.held), Median(earlier.resident), Median(earlier.cpu),
+        Median(program.held) / Median(earlier.held), Median(program.cpu) / Median(earlier.cpu));
+  for (std::size_t i = 0; i < peers.size(); ++i) {
+    Figures& browser = browsers[i];
+    std::printf(
+        "%s (%s) on the same page: held %.1f MB, resident %.1f MB summed over %.0f processes, CPU "
+        "%.0f ms (median of %zu runs); the program holds %.2f of its memory and takes %.2f of its "
+        "CPU\n",
+        peers[i].name.c_str(), peers[i].path.c_str(), Median(browser.held),
+        Median(browser.resident), Median(browser.processes), Median(browser.cpu),
+        browser.held.size(), Median(program.held) / Median(browser.held),
+        Median(program.cpu) / Median(browser.cpu));
+    PrintDetails(browser);
   }
-  std::printf(
-      "surf (%s) on the same page: held %.1f MB, resident %.1f MB summed over %.0f processes; "
-      "the program holds %.2f of surf's\n",
-      surf.c_str(), Median(browser.held), Median(browser.resident), Median(browser.processes),
-      Median(program.held) / Median(browser.held));
-  PrintDetails(browser);
+  if (!skipped.empty()) std::printf("peers %s\n", skipped.c_str());
+  if (missed) std::printf("runs whose captcha never showed, left out: %d\n", missed);
   return 0;
 }

@@ -73,6 +73,45 @@ double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& 
   return -1;
 }
 
+std::vector<Peer> Peers(const std::string& url, const std::string& dir, std::string& skipped) {
+  const std::vector<Peer> known = {
+      // Debian's, on the same engine as the program.
+      {"surf", "surf", {url}, {}},
+      // GNOME Web, the same engine again: a private instance keeps no profile between runs. Its
+      // page process talks to it over the session bus, which the engine's sandbox does not let
+      // through as root.
+      {"GNOME Web",
+       "epiphany-browser",
+       {"--private-instance", url},
+       {{"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1"}, {"NO_AT_BRIDGE", "1"}}},
+      // Its own sandbox needs a user other than root; the profile lives in `dir`.
+      {"Chromium",
+       "chromium",
+       {"--no-sandbox", "--no-first-run", "--no-default-browser-check", "--disable-sync",
+        "--user-data-dir=" + dir + "/chromium", url},
+       {}},
+  };
+  std::vector<Peer> found;
+  std::string missing;
+  const bool sessionBus = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+  for (Peer peer : known) {
+    const std::string path = Installed(peer.path);
+    if (path.empty()) {
+      missing += (missing.empty() ? "" : ", ") + peer.name + " (" + peer.path + ")";
+      continue;
+    }
+    if (peer.path == "epiphany-browser" && !sessionBus) {
+      missing += (missing.empty() ? "" : ", ") + peer.name + " (no session bus: run the bench " +
+                 "under dbus-run-session)";
+      continue;
+    }
+    peer.path = path;
+    found.push_back(std::move(peer));
+  }
+  skipped = missing.empty() ? "" : "skipped: " + missing + " (scripts/setup --bench installs them)";
+  return found;
+}
+
 std::string Installed(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "/usr/bin:/bin");

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,17 @@ double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& 
 
 // The path of an installed program, or empty.
 std::string Installed(const std::string& name);
+
+// A browser that the benches measure the program against, started on one page.
+struct Peer {
+  std::string name;
+  std::string path;
+  std::vector<std::string> args;  // the page's address last
+  std::map<std::string, std::string> env;
+};
+
+// The peers installed here, each started to show `url` with a profile of its own in `dir` (so
+// that no earlier run's state counts); `skipped` gets a line naming those that are missing.
+std::vector<Peer> Peers(const std::string& url, const std::string& dir, std::string& skipped);
 
 }  // namespace bench

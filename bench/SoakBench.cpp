@@ -36,7 +36,8 @@ Held Measure(int standinPid) {
   const std::vector<int> pids = testing_support::Tree(getpid(), standinPid);
   long residentKb = 0;
   for (int pid : pids) residentKb += testing_support::MemoryOf(pid).residentKb;
-  return {testing_support::HeldKb(pids) / 1024.0, residentKb / 1024.0, static_cast<int>(pids.size())};
+  return {testing_support::HeldKb(pids) / 1024.0, residentKb / 1024.0,
+          static_cast<int>(pids.size())};
 }
 
 }  // namespace

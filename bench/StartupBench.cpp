@@ -37,7 +37,8 @@ int main() {
     // Let the first captcha step run, so the peak covers a snapshot too.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     long engineKb = 0;
-    for (int pid : testing_support::Descendants(program.Pid())) engineKb += testing_support::StatusKb(pid, "VmHWM");
+    for (int pid : testing_support::Descendants(program.Pid()))
+      engineKb += testing_support::StatusKb(pid, "VmHWM");
     programMb.push_back(testing_support::StatusKb(program.Pid(), "VmHWM") / 1024.0);
     engineMb.push_back(engineKb / 1024.0);
     display.Close(window.id);
