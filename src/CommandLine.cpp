@@ -33,6 +33,7 @@ std::string HelpText() {
   // Each block is a message of its own, so that a translation keeps the layout of a terminal of
   // 80 columns block by block.
   return std::string(_("Usage: pelvorik [--json] [FISCAL-CODE]\n"
+                       "       pelvorik [--json] --codes FILE\n"
                        "       pelvorik --help | --version\n")) +
          "\n" +
          _("Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
@@ -51,6 +52,13 @@ std::string HelpText() {
            "             standard output: {\"cif\", \"outcome\" (result, captcha-again or\n"
            "             failed), \"url\", \"title\", \"fields\" [{\"label\", \"value\"}],\n"
            "             \"text\"}, or {\"cif\", \"outcome\": \"failed\", \"message\"}\n"
+           "  --codes FILE\n"
+           "             check the codes of FILE (- for standard input) one after the\n"
+           "             other: one code a line, or a line's first field up to a comma,\n"
+           "             semicolon or tab; blank lines and lines starting with # are\n"
+           "             skipped. Enter after an answer goes on, Ctrl+Page Down skips a\n"
+           "             code; --json adds {\"cif\", \"outcome\": \"invalid\", \"message\"},\n"
+           "             \"skipped\" and, for codes not reached, \"cancelled\" lines\n"
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n") +
          _("  --save-dir DIR\n"
@@ -64,7 +72,8 @@ std::string HelpText() {
          _("Exit status:\n"
            "  0  the window was closed, or --help or --version was given\n"
            "  1  the display could not be opened\n"
-           "  2  the command line holds an unknown option\n");
+           "  2  the command line holds an unknown option, or the list of --codes\n"
+           "     cannot be read or is refused\n");
 }
 
 std::string VersionText() { return "pelvorik (Tarvendo) " PELVORIK_VERSION "\n"; }
@@ -95,6 +104,15 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
       outcome.saveDir = std::string(dir);
       if (!dir.empty()) continue;
     }
+    // "--codes FILE" or "--codes=FILE", the same way.
+    const bool codes = arg == "--codes" || arg.starts_with("--codes=");
+    if (codes) {
+      const std::string_view file = arg != "--codes" ? arg.substr(arg.find('=') + 1)
+                                    : i + 1 < argc   ? std::string_view(argv[++i])
+                                                     : std::string_view();
+      outcome.codesFile = std::string(file);
+      if (!file.empty()) continue;
+    }
     if (arg == "--help") {
       outcome.out = HelpText();
     } else if (arg == "--version") {
@@ -103,6 +121,11 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
       outcome.status = 2;
       outcome.err =
           _("pelvorik: option '--save-dir' needs a folder\n"
+            "Try 'pelvorik --help' for more information.\n");
+    } else if (codes) {
+      outcome.status = 2;
+      outcome.err =
+          _("pelvorik: --codes needs a file, or - for standard input\n"
             "Try 'pelvorik --help' for more information.\n");
     } else {
       outcome.status = 2;
@@ -113,6 +136,18 @@ Outcome ReadCommandLine(int argc, const char* const* argv) {
     outcome.fiscalCode.reset();
     outcome.json = false;
     outcome.saveDir.clear();
+    outcome.codesFile.reset();
+    return outcome;
+  }
+  if (outcome.codesFile && outcome.fiscalCode) {
+    outcome.status = 2;
+    outcome.err =
+        _("pelvorik: with --codes the codes come from the list alone\n"
+          "Try 'pelvorik --help' for more information.\n");
+    outcome.fiscalCode.reset();
+    outcome.json = false;
+    outcome.saveDir.clear();
+    outcome.codesFile.reset();
     return outcome;
   }
   outcome.run = true;

@@ -21,6 +21,8 @@ struct Outcome {
   bool json = false;
   // The folder each result is saved in as a PDF record (--save-dir); empty: none.
   std::string saveDir;
+  // --codes: the list of codes to walk, a file or "-" for standard input.
+  std::optional<std::string> codesFile;
 };
 
 Outcome ReadCommandLine(int argc, const char* const* argv);

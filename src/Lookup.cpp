@@ -130,6 +130,8 @@ void TMainForm::Button8Click() {
 void TMainForm::NewButtonClick() {
   StepScope step(running_.retry);
   if (!step.Entered()) return;
+  // In a list the retry takes the next code once this one has its result.
+  if (!ListNext()) return;
   NewButton.set_sensitive(false);
   // The new page supersedes whatever step was still to come: no result of the old answer, and
   // no automatic submission after a retry.
@@ -180,6 +182,7 @@ void TMainForm::TellAnswer() {
   if (OutcomeLines) OutcomeLines(AnswerLine(outcome_.cif, *shownAnswer_, saved));
   // After the line, which tells the failure itself; the result stays on screen.
   if (!saved.error.empty()) ui::ShowMessage(saved.error, ui::Icon::Error);
+  ListOutcome(!shownAnswer_->captchaAgain);
 }
 
 std::optional<CheckRecord> TMainForm::ShownRecord() const {
@@ -226,8 +229,9 @@ void TMainForm::ForgetAnswer() {
 
 // The failure's message is the box's own text, whatever step raised it.
 void TMainForm::ErrorShown(const std::string& message) {
-  if (std::exchange(outcome_.owed, false) && OutcomeLines)
-    OutcomeLines(FailedLine(outcome_.cif, message));
+  if (!std::exchange(outcome_.owed, false)) return;
+  if (OutcomeLines) OutcomeLines(FailedLine(outcome_.cif, message));
+  ListOutcome(false);
 }
 
 void TMainForm::CopyAnswer() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Answer.h"
+#include "CodeList.h"
 #include "Crop.h"
 #include "FormFields.h"
 #include "Platform.h"
@@ -81,6 +82,16 @@ class TMainForm : public Gtk::Window {
   // The page's renderer stopped: the page is gone, the retry is the way back.
   void WebBrowser1ProcessTerminated(const webkit::Failure& failure);
   void WebBrowser1NavigationRefused(const webkit::Failure& failure);
+  // The text of CIF changed: the field shows whether the code passes its check digit.
+  void CIFChange();
+
+  // A list of codes (--codes, ListMode.cpp). Before the window shows: walks `codes`, with
+  // FInitialCIF the current code; the retry moves on once a code has its result.
+  void WalkList(std::vector<ListedCode> codes);
+  // The window closes: the codes not finished are told as cancelled.
+  void CancelList();
+  // Gives up the current code and goes on with the next (Ctrl+Page Down).
+  void SkipCode();
 
   // Form field access on the browser's current document (FormFields.h).
   std::shared_ptr<dom::FormElement> GetFormByIndex(std::int32_t Index,
@@ -255,4 +266,14 @@ class TMainForm : public Gtk::Window {
     std::optional<std::string> siteDate;
   };
   std::optional<ShownCheck> shownCheck_;
+
+  // The list's side of the retry: false when the list is at its end, which the window then
+  // says; otherwise FInitialCIF is the code to look up.
+  bool ListNext();
+  void ListOutcome(bool result);
+  void ShowListPosition();
+  void ListEnd();
+  bool ListKeyPressed(GdkEventKey* event);
+  std::unique_ptr<CodeWalk> list_;
+  bool skipCode_ = false;
 };

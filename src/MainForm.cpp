@@ -166,6 +166,7 @@ void TMainForm::ConnectHandlers() {
   signal_key_press_event().connect([this](GdkEventKey* event) { return KeyPressed(event); }, false);
   kaptcha.signal_activate().connect([this] { FieldActivated(); });
   CIF.signal_activate().connect([this] { FieldActivated(); });
+  CIF.signal_changed().connect(sigc::mem_fun(*this, &TMainForm::CIFChange));
   bCropKaptcha.signal_clicked().connect(on(&TMainForm::bCropKaptchaClick));
   Verifica.signal_clicked().connect(on(&TMainForm::VerificaClick));
   NewButton.signal_clicked().connect(on(&TMainForm::NewButtonClick));

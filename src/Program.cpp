@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "FiscalCode.h"
 #include "Main.h"
 #include "dom/Strings.h"
 #include "os/LineOutput.h"
@@ -30,10 +31,17 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   MainForm.SaveDir = request.saveDir;
   if (lines) MainForm.OutcomeLines = [&lines](const std::string& line) { lines->Write(line); };
   // The window takes UTF-8 only: bytes that are not become U+FFFD instead of reaching GTK.
-  if (request.fiscalCode) MainForm.FInitialCIF = dom::ToAnsi(dom::ToWide(*request.fiscalCode));
+  // Written as invoices print it ("RO 12345674"), the code reaches CIF as the site takes it.
+  if (request.fiscalCode)
+    MainForm.FInitialCIF = NormalFiscalCode(dom::ToAnsi(dom::ToWide(*request.fiscalCode)));
+  if (request.codes) MainForm.WalkList(*request.codes);
   if (created) created(MainForm);
   // Closed (by a signal) before the window came up: it is never shown.
-  if (ui::Closing()) return 0;
+  if (ui::Closing()) {
+    MainForm.CancelList();
+    if (lines) lines->Finish(kLastLinesLimit);
+    return 0;
+  }
   auto loop = Glib::MainLoop::create();
   const ui::CloseListener quit([&] { loop->quit(); });
   MainForm.signal_hide().connect([] { ui::RequestClose(); });
@@ -41,6 +49,7 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   // ends there.
   MainForm.show();
   if (!ui::Closing()) loop->run();
+  MainForm.CancelList();
   if (lines) lines->Finish(kLastLinesLimit);
   return 0;
 }

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "CodeList.h"
 #include "Settings.h"
 
 class TMainForm;
@@ -16,6 +18,8 @@ struct RunRequest {
   bool json = false;
   // The folder each result is saved in as a PDF record; empty: none.
   std::string saveDir;
+  // A list to walk (--codes) instead of the one code.
+  std::optional<std::vector<ListedCode>> codes;
 };
 
 // Creates the window for `request` with `settings`, shows it and runs until it is closed;

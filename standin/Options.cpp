@@ -128,6 +128,12 @@ gboolean OnFormTarget(const gchar*, const gchar* text, gpointer data, GError** e
   return TRUE;
 }
 
+gboolean OnFaultFor(const gchar*, const gchar* text, gpointer data, GError** error) {
+  if (!*text) return Refuse(error, "--fault-for needs a fiscal code");
+  Parsed(data).options.faultFor = text;
+  return TRUE;
+}
+
 gboolean OnWrongCaptcha(const gchar*, const gchar* text, gpointer data, GError** error) {
   const std::string_view answer = text;
   if (answer != "page" && answer != "form")
@@ -242,7 +248,7 @@ std::string Usage() {
          "                        [--wrong-captcha page|form] [--print-requests]\n"
          "                        [--form-action URL] [--cod-field text|disabled|select]\n"
          "                        [--lookup-moves-to URL|back] [--answer-moves-to URL|back]\n"
-         "                        [--moves-after-ms N]\n"
+         "                        [--moves-after-ms N] [--fault-for CODE]\n"
          "FAULT: no-content, attachment, stall, cut, auth, redirect, error, unavailable, empty or\n"
          "       gzip-bomb\n"
          "SCRIPT: print, alert, confirm, prompt, beforeunload, busy, controls, refresh, reload,\n"
@@ -273,6 +279,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Valued("lookup-moves-to", OnMovesTo),
       Valued("answer-moves-to", OnMovesTo),
       Valued("moves-after-ms", OnNumber),
+      Valued("fault-for", OnFaultFor),
       Flag("no-captcha"),
       Flag("one-form"),
       Flag("stall"),

@@ -77,6 +77,8 @@ struct Options {
   // they stay.
   std::string lookupMovesTo, answerMovesTo;
   int movesAfterMs = 1000;
+  std::string faultFor;  // the answer's fault and script spoil only the answers to this fiscal
+                         // code; empty: to any
 };
 
 struct ParsedOptions {

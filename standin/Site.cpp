@@ -244,6 +244,9 @@ Response Site::Captcha(const Request& request) {
 Response Site::Result(const Request& request) {
   Response answer = AnswerPage(request);
   answer.body = Resized(std::move(answer.body), options_.pageWidth, options_.pageHeight);
+  // One code of a list fails while the others are answered.
+  if (!options_.faultFor.empty() && Trim(Field(request.form, "cod")) != options_.faultFor)
+    return answer;
   if (!Spoiled(false)) return answer;
   answer.body = WithScript(std::move(answer.body), options_.answerScript);
   answer.body = MovingOn(std::move(answer.body), AtPort(options_.answerMovesTo, request.localPort),

@@ -90,7 +90,7 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
   };
   const Case cases[] = {{&TMainForm::kaptcha, "AB12C"},
                         {&TMainForm::kaptcha, "K7P4Q"},
-                        {&TMainForm::CIF, "1234567890"}};
+                        {&TMainForm::CIF, "1234567897"}};
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
   RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
     Glib::signal_timeout().connect_once(

@@ -80,7 +80,7 @@ class Standin {
 void RunWithRecords(const Settings& settings, const std::string& saveDir,
                     std::vector<std::string>& lines, const std::function<void(TMainForm&)>& body) {
   sigc::connection start;
-  RunPelvorik({kCif, false, saveDir}, settings, [&](TMainForm& form) {
+  RunPelvorik({kCif, false, saveDir, std::nullopt}, settings, [&](TMainForm& form) {
     form.Now = [] { return std::chrono::system_clock::from_time_t(kCheckedAt); };
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
     // Once the start-up is over, and not inside a call into the page, which holds every

@@ -57,6 +57,25 @@ const std::vector<Case>& Cases() {
       {{"--save-dir="}, false, 2, "", "pelvorik: option '--save-dir' needs a folder\n" + kTry},
       {{"--save-dir", ""}, false, 2, "", "pelvorik: option '--save-dir' needs a folder\n" + kTry},
       {{"--save-dirs"}, false, 2, "", "pelvorik: unknown option '--save-dirs'\n" + kTry},
+      {{"--codes", "list.txt"}, true, 0, "", ""},
+      {{"--json", "--codes", "-"}, true, 0, "", ""},
+      {{"--codes"},
+       false,
+       2,
+       "",
+       "pelvorik: --codes needs a file, or - for standard input\n" + kTry},
+      {{"--codes", "list.txt", "12345674"},
+       false,
+       2,
+       "",
+       "pelvorik: with --codes the codes come from the list alone\n" + kTry},
+      {{"--codes", "list.txt", "--help"}, false, 0, "--codes FILE", ""},
+      {{"--codes=list.txt", "--save-dir", "records"}, true, 0, "", ""},
+      {{"--codes="},
+       false,
+       2,
+       "",
+       "pelvorik: --codes needs a file, or - for standard input\n" + kTry},
       // A control character stays off the terminal.
       {{"--\x1b[2Jx"}, false, 2, "", "pelvorik: unknown option '--?[2Jx'\n" + kTry},
   };
@@ -145,6 +164,18 @@ TEST(CommandLine, RunTakesTheSaveDir) {
   }
 }
 
+TEST(CommandLine, CodesNamesTheListAndMayComeWithJson) {
+  const char* const argv[] = {"pelvorik", "--codes", "-", "--json"};
+  const cli::Outcome outcome = cli::ReadCommandLine(4, argv);
+  EXPECT_TRUE(outcome.run);
+  EXPECT_EQ(outcome.codesFile, "-");
+  EXPECT_TRUE(outcome.json);
+  EXPECT_FALSE(outcome.fiscalCode);
+  // The word after --codes is the file, whatever it looks like.
+  const char* const dashed[] = {"pelvorik", "--codes", "--json"};
+  EXPECT_EQ(cli::ReadCommandLine(3, dashed).codesFile, "--json");
+}
+
 TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
   const std::string help = cli::HelpText();
   for (const char* needed : {"PELVORIK_SITE",
@@ -160,6 +191,8 @@ TEST(CommandLine, HelpNamesEverySettingAndExitStatus) {
                              "--json",
                              "--version",
                              "--save-dir DIR",
+                             "--codes FILE",
+                             "Ctrl+Page Down",
                              "\"saved\"",
                              "\"saved_error\"",
                              "CIF_YYYY-MM-DD_HHMMSS.pdf",
@@ -262,13 +295,16 @@ TEST(CommandLine, AnswersInTheUsersLanguage) {
   const Case cases[] = {
       {"ro_RO.UTF-8",
        "Utilizare: pelvorik [--json] [COD-FISCAL]\n"
+       "           pelvorik [--json] --codes FIȘIER\n"
        "           pelvorik --help | --version\n"
        "\n"
        "Verifică un cod fiscal românesc (CIF) pe pagina de căutare a Ministerului\n"
        "Finanțelor Publice. Fereastra arată captcha paginii; tastați-o și apăsați\n",
        "pelvorik: opțiune necunoscută „--x”\n"
        "Încercați „pelvorik --help” pentru mai multe informații.\n"},
-      {"C", "Usage: pelvorik [--json] [FISCAL-CODE]\n       pelvorik --help | --version\n",
+      {"C",
+       "Usage: pelvorik [--json] [FISCAL-CODE]\n       pelvorik [--json] --codes FILE\n"
+       "       pelvorik --help | --version\n",
        "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
       {"C.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
        "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
@@ -294,6 +330,37 @@ TEST(CommandLine, AnswersInTheUsersLanguage) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.err, c.error);
   }
+}
+
+// A list that cannot be walked is refused before any window opens, so without a display too,
+// naming the line; a list that can waits for the display.
+TEST(CommandLine, AListIsRefusedAtStartNamingTheLine) {
+  char name[] = "/tmp/pelvorik-codes-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const auto write = [&](const std::string& text) {
+    std::FILE* file = std::fopen(name, "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  };
+  write("12345674\n# remark\n" + std::string(1025, '1') + "\n");
+  Answer run = RunProgram({"--codes", name});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pelvorik: " + std::string(name) +
+                         ", line 3: longer than 1 KiB; a line of the list holds one code.\n");
+  std::string many;
+  for (int i = 0; i < 10001; ++i) many += "12345674\n";
+  write(many);
+  run = RunProgram({"--json", "--codes", name});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(", line 10001: more than 10,000 codes"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  std::remove(name);
+  run = RunProgram({"--codes", name});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "pelvorik: cannot read the list " + std::string(name) +
+                         ": No such file or directory\n");
 }
 
 }  // namespace

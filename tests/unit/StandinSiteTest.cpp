@@ -321,6 +321,21 @@ TEST(StandinSite, ScriptsGoToTheirOwnPage) {
   }
 }
 
+// With --fault-for the fault spoils the answers to that code alone, each time it is asked.
+TEST(StandinSite, AFaultForOneCodeSparesTheOthers) {
+  standin::Options options = Fixed("AB12C");
+  options.answerFault = standin::Fault::NoContent;
+  options.faultFor = "9876544";
+  Site site(options);
+  for (const char* code : {"12345674", "9876544", " 9876544 ", "19", "9876544"}) {
+    SCOPED_TRACE(code);
+    const Response lookup = site.Answer(Get("/agenticod.html", "domenii"));
+    const Response answer = site.Answer(Post(code, "AB12C", SessionCookie(lookup)));
+    EXPECT_EQ(answer.status,
+              std::string_view(code).find("9876544") != std::string::npos ? 204 : 200);
+  }
+}
+
 TEST(StandinSite, TheFormTargetIsTheOneAskedFor) {
   EXPECT_EQ(Site(Fixed("AB12C")).Answer(Get("/agenticod.html", "domenii")).body.find("target="),
             std::string::npos);
@@ -477,7 +492,9 @@ TEST(StandinOptions, ParsesTheCommandLine) {
                                              "/elsewhere",
                                              "--answer-moves-to=back",
                                              "--moves-after-ms",
-                                             "300"});
+                                             "300",
+                                             "--fault-for",
+                                             "9876544"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.captchaCode, "AB12C");
@@ -492,6 +509,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(parsed.options.lookupFault, standin::Fault::NoContent);
   EXPECT_EQ(parsed.options.formTarget, "_blank");
   EXPECT_TRUE(parsed.options.wrongCaptchaForm);
+  EXPECT_EQ(parsed.options.faultFor, "9876544");
   EXPECT_EQ(parsed.options.answerScript, standin::Script::BeforeUnload);
   EXPECT_EQ(parsed.options.lookupScript, standin::Script::Print);
   EXPECT_TRUE(parsed.options.faultsOnce);
@@ -541,6 +559,7 @@ TEST(StandinOptions, ParsesTheCommandLine) {
   EXPECT_EQ(defaults.options.lookupFault, standin::Fault::None);
   EXPECT_EQ(defaults.options.formTarget, "");
   EXPECT_FALSE(defaults.options.wrongCaptchaForm);
+  EXPECT_EQ(defaults.options.faultFor, "");
   EXPECT_FALSE(standin::ParseOptions({"--wrong-captcha=page"}).options.wrongCaptchaForm);
   EXPECT_EQ(defaults.options.answerScript, standin::Script::None);
   EXPECT_EQ(defaults.options.lookupScript, standin::Script::None);
@@ -605,6 +624,7 @@ TEST(StandinOptions, RejectsWhatItDoesNotKnow) {
                                              {"--form-target="},
                                              {"--wrong-captcha"},
                                              {"--wrong-captcha", "again"},
+                                             {"--fault-for="},
                                              {"--answer-script", "window"},
                                              {"--lookup-script"},
                                              {"--faults-once=1"},
