@@ -68,3 +68,7 @@ set_tests_properties(Install.EveryFileInPlaceAndValid PROPERTIES RESOURCE_LOCK b
 add_test(NAME Translations.ManualPageRomanianThroughout
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ManualTranslatedTest.sh
                  ${CMAKE_BINARY_DIR}/data/pelvorik.1 ${CMAKE_BINARY_DIR}/po/man/ro/pelvorik.1)
+
+add_test(NAME Build.ReleaseDefaultIsO2WithDebugInformation
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/DefaultFlagsTest.sh ${CMAKE_SOURCE_DIR}
+                 $<TARGET_FILE:pelvorik> ${CMAKE_BUILD_TYPE})
