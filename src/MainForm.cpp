@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/Closing.h"
 #include "ui/Dispatch.h"
+#include "ui/FittedText.h"
 #include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
@@ -23,21 +24,30 @@ namespace {
 
 constexpr int kClientWidth = 552;
 
+// Every rule names the main window, so that the laid-out faces stay its own: the message boxes
+// and menus follow the desktop's theme and text size.
 const char* const kStyle = R"CSS(
-* { font-family: "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", sans-serif;
+#MainForm, #MainForm * {
+    font-family: "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", sans-serif;
     font-size: 11px; }
-button { min-height: 0; min-width: 0; padding: 0 2px; }
-entry { min-height: 0; padding: 0 3px; }
-#Panel1 { background-color: #ffffff; }
-#Panel2 { background-color: @theme_bg_color; }
-/* The fields' own face, 16 pixels, inside a classic edit's thin frame. */
-#kaptcha, #CIF { font-size: 16px; background: rgb(229, 229, 229); border-width: 1px; padding: 0 1px; }
+#MainForm button { min-height: 0; min-width: 0; padding: 0 2px; }
+#MainForm entry { min-height: 0; padding: 0 3px; }
+#MainForm #Panel1 { background-color: #ffffff; }
+#MainForm #Panel2 { background-color: @theme_bg_color; }
+/* The fields' own face, 16 pixels, inside a classic edit's thin frame. Their background is laid
+   out, so their text is the laid-out window-text black in any theme, and grey when disabled. */
+#MainForm #kaptcha, #MainForm #CIF { font-size: 16px; background: rgb(229, 229, 229);
+    border-width: 1px; padding: 0 1px; color: #000000; caret-color: #000000; }
+#MainForm #kaptcha:disabled, #MainForm #CIF:disabled { color: rgb(109, 109, 109); }
 /* Five capitals of the laid-out face take some 52 pixels, and the captcha field holds 39 inside
    its frame: only a narrow face with a 16-pixel cell shows them whole. */
-#kaptcha { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow", sans-serif;
-    font-size: 14px; }
-#Help { font-size: 16px; font-weight: bold; }
-#Help.webdings { font-family: "Webdings"; }
+#MainForm #kaptcha { font-family: "MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow",
+    sans-serif; font-size: 14px; }
+/* The flat help button lies on the white panel: its glyph is black, and its face stays light
+   when the pointer is over it. */
+#MainForm #Help { font-size: 16px; font-weight: bold; color: #000000; }
+#MainForm #Help:hover, #MainForm #Help:active { background: rgb(229, 229, 229); color: #000000; }
+#MainForm #Help.webdings { font-family: "Webdings"; }
 )CSS";
 
 bool FontInstalled(const Glib::RefPtr<Pango::Context>& context, const std::string& family) {
@@ -142,6 +152,7 @@ void TMainForm::NameForScreenReaders() {
 }
 
 void TMainForm::ApplyStyle() {
+  set_name("MainForm");
   Panel1.set_name("Panel1");
   Panel2.set_name("Panel2");
   kaptcha.set_name("kaptcha");
@@ -156,6 +167,9 @@ void TMainForm::ApplyStyle() {
   css->load_from_data(kStyle);
   Gtk::StyleContext::add_provider_for_screen(get_screen(), css,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // A six-character code shows whole in the narrow field: the face steps down from its 14
+  // pixels as far as 12 for it.
+  ui::FitTextToField(kaptcha, 14, 12);
 }
 
 void TMainForm::ConnectHandlers() {

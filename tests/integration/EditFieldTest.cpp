@@ -1,5 +1,6 @@
-// The edit fields show what is typed: five captcha characters and a ten-digit fiscal code, typed
-// into the window's fields, are drawn whole, inside a frame no wider than a classic edit's.
+// The edit fields show what is typed: five and six captcha characters and a ten-digit fiscal
+// code, typed into the window's fields, are drawn whole, inside a frame no wider than a classic
+// edit's; the captcha field's face steps down for six, never below 12 pixels.
 #include <cairo.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
@@ -54,6 +55,9 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
   testing_support::PumpFor(100);
   const auto with = Draw(entry);
   const std::string typed = entry.get_text();
+  // In the face the text was drawn in, which may step down for a longer text.
+  Pango::Rectangle ink, logical;
+  entry.create_pango_layout(text)->get_pixel_extents(ink, logical);
   // The empty field is drawn bare: a placeholder it shows while empty is no typed text.
   const std::string placeholder = entry.get_placeholder_text();
   entry.set_placeholder_text("");
@@ -73,10 +77,16 @@ Typed TypeAndMeasure(TMainForm& form, Gtk::Entry& entry, const std::string& text
       last = std::max(last, x);
     }
   if (last >= 0) measured.drawnWidth = last - measured.firstColumn + 1;
-  Pango::Rectangle ink, logical;
-  entry.create_pango_layout(text)->get_pixel_extents(ink, logical);
   measured.textWidth = ink.get_width();
   return measured;
+}
+
+// The size in pixels of the face the field draws its text in.
+int FacePx(Gtk::Entry& entry) {
+  auto style = entry.get_style_context();
+  const Pango::FontDescription font = style->get_font(style->get_state());
+  // The toolkit hands a CSS size over in points, at its 96 pixels to the inch.
+  return (font.get_size() * 96 / 72 + Pango::SCALE / 2) / Pango::SCALE;
 }
 
 TEST(EditFields, ShowWhatIsTypedWhole) {
@@ -87,10 +97,16 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
   struct Case {
     Gtk::Entry TMainForm::*field;
     const char* text;
+    int smallestPx, largestPx;  // the face's size it may show the text in
   };
-  const Case cases[] = {{&TMainForm::kaptcha, "AB12C"},
-                        {&TMainForm::kaptcha, "K7P4Q"},
-                        {&TMainForm::CIF, "1234567897"}};
+  const Case cases[] = {{&TMainForm::kaptcha, "AB12C", 14, 14},
+                        {&TMainForm::kaptcha, "K7P4Q", 14, 14},
+                        // Six of the stand-in's characters, which it sends every other time.
+                        {&TMainForm::kaptcha, "AB12C3", 12, 13},
+                        {&TMainForm::kaptcha, "K7P4Q9", 12, 13},
+                        {&TMainForm::kaptcha, "HK7P4Q", 12, 13},
+                        {&TMainForm::kaptcha, "AB", 14, 14},
+                        {&TMainForm::CIF, "1234567897", 16, 16}};
   std::vector<char*> argv{const_cast<char*>("pelvorik")};
   RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
     Glib::signal_timeout().connect_once(
@@ -106,6 +122,9 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
 
             const Typed typed = TypeAndMeasure(form, entry, c.text);
             EXPECT_EQ(entry.get_text(), c.text);
+            const int px = FacePx(entry);
+            EXPECT_GE(px, c.smallestPx);
+            EXPECT_LE(px, c.largestPx);
             // Every column of the text's ink is drawn, none of it on the frame.
             EXPECT_EQ(typed.drawnWidth, typed.textWidth);
             EXPECT_GE(typed.firstColumn, border.get_left() + padding.get_left());
@@ -144,6 +163,38 @@ TEST(EditFields, OnlyTheCaptchaFieldTakesANarrowFace) {
           EXPECT_NE(captcha.get_family(), window.get_family());
           const std::string captchaFamily = captcha.get_family();
           EXPECT_NE(captchaFamily.find("Narrow"), std::string::npos) << captchaFamily;
+          form.hide();
+        },
+        300);
+  });
+}
+
+// A code too long for the field at 12 pixels scrolls, as in any field: its face goes no
+// smaller, and the field shows its end, where the cursor is.
+TEST(EditFields, ALongerCaptchaScrollsAtTwelvePixels) {
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
+  Settings settings;
+  settings.site = server.Url("");
+  std::vector<char*> argv{const_cast<char*>("pelvorik")};
+  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
+    Glib::signal_timeout().connect_once(
+        [&] {
+          Gtk::Entry& entry = form.kaptcha;
+          entry.grab_focus();
+          for (char c : std::string("AB12C3D4E5"))
+            g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
+          testing_support::PumpFor(100);
+          EXPECT_EQ(FacePx(entry), 12);
+          int x = 0, y = 0;
+          entry.get_layout_offsets(x, y);
+          GdkRectangle area{};
+          gtk_entry_get_text_area(entry.gobj(), &area);
+          EXPECT_LT(x, area.x) << "the start is scrolled out of view";
+          // And back to the laid-out face once the code fits again.
+          entry.set_text("AB1");
+          testing_support::PumpFor(100);
+          EXPECT_EQ(FacePx(entry), 14);
           form.hide();
         },
         300);

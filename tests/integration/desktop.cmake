@@ -14,3 +14,11 @@ add_test(NAME Accessibility.TheTreeAsAScreenReaderReadsIt
                  $<TARGET_FILE:pelvorik-standin>)
 set_tests_properties(Accessibility.TheTreeAsAScreenReaderReadsIt PROPERTIES LABELS display
                      TIMEOUT 120)
+
+# The window under a dark theme and a larger text size, on X servers of the tests' own.
+add_executable(desktop_look_tests ${CMAKE_CURRENT_LIST_DIR}/DesktopLookTest.cpp)
+target_link_libraries(desktop_look_tests PRIVATE gtk_test_main)
+target_compile_definitions(desktop_look_tests PRIVATE
+  STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>" PELVORIK_PATH="$<TARGET_FILE:pelvorik>")
+add_dependencies(desktop_look_tests pelvorik-standin pelvorik)
+gtest_discover_tests(desktop_look_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
