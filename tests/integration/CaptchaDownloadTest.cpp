@@ -16,6 +16,7 @@
 
 #include "FixtureServer.h"
 #include "Main.h"
+#include "Pictures.h"
 #include "RawHttpServer.h"
 #include "TlsServer.h"
 #include "XDisplay.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::AsScreenPixels;
 using testing_support::FixtureServer;
 using testing_support::RawHttpServer;
 using testing_support::ScreenPixels;
@@ -118,17 +120,6 @@ ScreenPixels Crop(const jpeg::Picture& picture, int left, int top, int width, in
 
 ScreenPixels Whole(const jpeg::Picture& picture) {
   return Crop(picture, 0, 0, picture.width, picture.height);
-}
-
-// Bitmap colours carry red in the low byte.
-ScreenPixels Whole(const gfx::Bitmap& bitmap) {
-  ScreenPixels pixels{bitmap.Width(), bitmap.Height(), {}};
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const gfx::Color c = bitmap.Pixel(x, y);
-      pixels.rgb.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
-    }
-  return pixels;
 }
 
 ScreenPixels Previous() {
@@ -293,7 +284,7 @@ TEST_P(CaptchaDownloadOutcome, ShowsThePictureOrLeavesTheBoxAndSaysWhy) {
       break;
     }
   }
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), expected));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), expected));
   // Repainted before the click returned, or not touched at all.
   EXPECT_TRUE(Same(OnScreen(), expected));
 }
@@ -381,7 +372,7 @@ TEST_F(CaptchaDownload, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
   ClickFor(server.Origin());
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "Image was not found");
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Previous()));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), Previous()));
 }
 
 TEST_F(CaptchaDownload, ShowsTheMiddleOfALargerPictureUnscaled) {
@@ -395,7 +386,7 @@ TEST_F(CaptchaDownload, ShowsTheMiddleOfALargerPictureUnscaled) {
   // Centred: (400 - 204) / 2 = 98 and (200 - 54) / 2 = 73 pixels are cut on each side.
   EXPECT_TRUE(Same(OnScreen(), Crop(decoded, 98, 73, kBoxWidth, kBoxHeight)));
   // The box keeps the whole picture; only the drawing is cut.
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Whole(decoded)));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), Whole(decoded)));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text;
 }
 
@@ -407,9 +398,9 @@ TEST_F(CaptchaDownload, ASecondDownloadReplacesTheFirst) {
   ASSERT_TRUE(next.Start(RawHttpServer::Answer(Http("200 OK", "", second))));
 
   ClickFor("http://" + HostOf(first));
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Whole(jpeg::Decode(kCaptcha))));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), Whole(jpeg::Decode(kCaptcha))));
   ClickFor("http://" + HostOf(next));
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), Whole(jpeg::Decode(second))));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), Whole(jpeg::Decode(second))));
   EXPECT_TRUE(Same(OnScreen(), Whole(jpeg::Decode(second))));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text;
 }
@@ -422,7 +413,7 @@ TEST_F(CaptchaDownload, AHiddenBoxTakesThePictureAndShowsItWhenShownAgain) {
 
   ClickFor("http://" + HostOf(server));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text;
-  EXPECT_TRUE(Same(Whole(Form().Image1.Picture()), picture));
+  EXPECT_TRUE(Same(AsScreenPixels(Form().Image1.Picture()), picture));
   EXPECT_FALSE(Same(OnScreen(), picture));
 
   const int drawn = draws_;

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "BrowserHarness.h"
-#include "FixtureServer.h"
 #include "Main.h"
-#include "Program.h"
+#include "ShownWindow.h"
 
 namespace {
 
@@ -90,10 +89,6 @@ int FacePx(Gtk::Entry& entry) {
 }
 
 TEST(EditFields, ShowWhatIsTypedWhole) {
-  testing_support::FixtureServer server;
-  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  Settings settings;
-  settings.site = server.Url("");
   struct Case {
     Gtk::Entry TMainForm::*field;
     const char* text;
@@ -107,97 +102,71 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
                         {&TMainForm::kaptcha, "HK7P4Q", 12, 13},
                         {&TMainForm::kaptcha, "AB", 14, 14},
                         {&TMainForm::CIF, "1234567897", 16, 16}};
-  std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
-    Glib::signal_timeout().connect_once(
-        [&] {
-          for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            Gtk::Entry& entry = form.*c.field;
-            auto style = entry.get_style_context();
-            const Gtk::Border border = style->get_border(style->get_state());
-            const Gtk::Border padding = style->get_padding(style->get_state());
-            EXPECT_LE(border.get_left() + padding.get_left(), 2);
-            EXPECT_LE(border.get_right() + padding.get_right(), 2);
+  testing_support::WithShownWindow([&](TMainForm& form) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      Gtk::Entry& entry = form.*c.field;
+      auto style = entry.get_style_context();
+      const Gtk::Border border = style->get_border(style->get_state());
+      const Gtk::Border padding = style->get_padding(style->get_state());
+      EXPECT_LE(border.get_left() + padding.get_left(), 2);
+      EXPECT_LE(border.get_right() + padding.get_right(), 2);
 
-            const Typed typed = TypeAndMeasure(form, entry, c.text);
-            EXPECT_EQ(entry.get_text(), c.text);
-            const int px = FacePx(entry);
-            EXPECT_GE(px, c.smallestPx);
-            EXPECT_LE(px, c.largestPx);
-            // Every column of the text's ink is drawn, none of it on the frame.
-            EXPECT_EQ(typed.drawnWidth, typed.textWidth);
-            EXPECT_GE(typed.firstColumn, border.get_left() + padding.get_left());
-            EXPECT_LE(typed.firstColumn + typed.drawnWidth,
-                      entry.get_allocated_width() - border.get_right() - padding.get_right());
-          }
-          form.hide();
-        },
-        300);
+      const Typed typed = TypeAndMeasure(form, entry, c.text);
+      EXPECT_EQ(entry.get_text(), c.text);
+      const int px = FacePx(entry);
+      EXPECT_GE(px, c.smallestPx);
+      EXPECT_LE(px, c.largestPx);
+      // Every column of the text's ink is drawn, none of it on the frame.
+      EXPECT_EQ(typed.drawnWidth, typed.textWidth);
+      EXPECT_GE(typed.firstColumn, border.get_left() + padding.get_left());
+      EXPECT_LE(typed.firstColumn + typed.drawnWidth,
+                entry.get_allocated_width() - border.get_right() - padding.get_right());
+    }
   });
 }
 
 // CIF keeps the window's own face at the laid-out 16 pixels, where ten digits fit; only the
 // captcha field, 43 pixels wide, takes a narrow face.
 TEST(EditFields, OnlyTheCaptchaFieldTakesANarrowFace) {
-  testing_support::FixtureServer server;
-  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  Settings settings;
-  settings.site = server.Url("");
-  std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
-    Glib::signal_timeout().connect_once(
-        [&] {
-          const auto face = [](Gtk::Widget& widget) {
-            auto style = widget.get_style_context();
-            const Pango::FontDescription wanted = style->get_font(style->get_state());
-            return widget.get_pango_context()->load_font(wanted)->describe();
-          };
-          const Pango::FontDescription window = face(form.Verifica), cif = face(form.CIF),
-                                       captcha = face(form.kaptcha);
-          EXPECT_EQ(cif.get_family(), window.get_family());
-          auto cifStyle = form.CIF.get_style_context();
-          const Pango::FontDescription cifWanted = cifStyle->get_font(cifStyle->get_state());
-          // The toolkit hands a CSS size over in points, at its 96 pixels to the inch.
-          EXPECT_EQ(cifWanted.get_size() * 96 / 72, 16 * Pango::SCALE);
-          EXPECT_NE(captcha.get_family(), window.get_family());
-          const std::string captchaFamily = captcha.get_family();
-          EXPECT_NE(captchaFamily.find("Narrow"), std::string::npos) << captchaFamily;
-          form.hide();
-        },
-        300);
+  testing_support::WithShownWindow([&](TMainForm& form) {
+    const auto face = [](Gtk::Widget& widget) {
+      auto style = widget.get_style_context();
+      const Pango::FontDescription wanted = style->get_font(style->get_state());
+      return widget.get_pango_context()->load_font(wanted)->describe();
+    };
+    const Pango::FontDescription window = face(form.Verifica), cif = face(form.CIF),
+                                 captcha = face(form.kaptcha);
+    EXPECT_EQ(cif.get_family(), window.get_family());
+    auto cifStyle = form.CIF.get_style_context();
+    const Pango::FontDescription cifWanted = cifStyle->get_font(cifStyle->get_state());
+    // The toolkit hands a CSS size over in points, at its 96 pixels to the inch.
+    EXPECT_EQ(cifWanted.get_size() * 96 / 72, 16 * Pango::SCALE);
+    EXPECT_NE(captcha.get_family(), window.get_family());
+    const std::string captchaFamily = captcha.get_family();
+    EXPECT_NE(captchaFamily.find("Narrow"), std::string::npos) << captchaFamily;
   });
 }
 
 // A code too long for the field at 12 pixels scrolls, as in any field: its face goes no
 // smaller, and the field shows its end, where the cursor is.
 TEST(EditFields, ALongerCaptchaScrollsAtTwelvePixels) {
-  testing_support::FixtureServer server;
-  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  Settings settings;
-  settings.site = server.Url("");
-  std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
-    Glib::signal_timeout().connect_once(
-        [&] {
-          Gtk::Entry& entry = form.kaptcha;
-          entry.grab_focus();
-          for (char c : std::string("AB12C3D4E5"))
-            g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
-          testing_support::PumpFor(100);
-          EXPECT_EQ(FacePx(entry), 12);
-          int x = 0, y = 0;
-          entry.get_layout_offsets(x, y);
-          GdkRectangle area{};
-          gtk_entry_get_text_area(entry.gobj(), &area);
-          EXPECT_LT(x, area.x) << "the start is scrolled out of view";
-          // And back to the laid-out face once the code fits again.
-          entry.set_text("AB1");
-          testing_support::PumpFor(100);
-          EXPECT_EQ(FacePx(entry), 14);
-          form.hide();
-        },
-        300);
+  testing_support::WithShownWindow([&](TMainForm& form) {
+    Gtk::Entry& entry = form.kaptcha;
+    entry.grab_focus();
+    for (char c : std::string("AB12C3D4E5"))
+      g_signal_emit_by_name(entry.gobj(), "insert-at-cursor", std::string(1, c).c_str());
+    testing_support::PumpFor(100);
+    EXPECT_EQ(FacePx(entry), 12);
+    int x = 0, y = 0;
+    entry.get_layout_offsets(x, y);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry.gobj(), &area);
+    EXPECT_LT(x, area.x) << "the start is scrolled out of view";
+    // And back to the laid-out face once the code fits again.
+    entry.set_text("AB1");
+    testing_support::PumpFor(100);
+    EXPECT_EQ(FacePx(entry), 14);
   });
 }
 

@@ -12,10 +12,10 @@
 
 #include "FixtureServer.h"
 #include "Main.h"
-#include "Program.h"
+#include "ShownWindow.h"
 #include "XDisplay.h"
 
-using testing_support::FixtureServer;
+using testing_support::WithShownWindow;
 
 namespace {
 
@@ -30,23 +30,6 @@ const std::vector<std::string> kHelpLines = {
     "",
     "4. Daca captcha e invizibila, inseamna ca nu mai e nevoie de reintrodus",
     "sau nu mai sunteti pe prima pagina."};
-
-// Runs the program on a blank page; `look` runs once the window has settled, then it closes.
-void WithShownWindow(const std::function<void(TMainForm&)>& look) {
-  FixtureServer server;
-  server.Add("/agenticod.html", "<!DOCTYPE html><html><body></body></html>");
-  Settings settings;
-  settings.site = server.Url("");
-  std::vector<char*> argv{const_cast<char*>("pelvorik")};
-  RunPelvorik(1, argv.data(), settings, [&](TMainForm& form) {
-    Glib::signal_timeout().connect_once(
-        [&] {
-          look(form);
-          form.hide();
-        },
-        500);
-  });
-}
 
 Gtk::MessageDialog* OpenMessageDialog() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels())

@@ -1,3 +1,3 @@
-add_executable(browser_tests ${CMAKE_CURRENT_LIST_DIR}/BrowserTest.cpp)
-target_link_libraries(browser_tests PRIVATE gtk_test_main process_tree)
-gtest_discover_tests(browser_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+pelvorik_test(browser_tests DISPLAY
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BrowserTest.cpp
+  LINK process_tree)

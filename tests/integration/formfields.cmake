@@ -1,7 +1,7 @@
-add_executable(formfields_tests ${CMAKE_CURRENT_LIST_DIR}/FormFieldsTest.cpp)
-target_link_libraries(formfields_tests PRIVATE gtk_test_main pelvorik_app)
-gtest_discover_tests(formfields_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+pelvorik_test(formfields_tests DISPLAY
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FormFieldsTest.cpp
+  LINK pelvorik_app)
 
-add_executable(diagnostics_tests ${CMAKE_CURRENT_LIST_DIR}/DiagnosticsTest.cpp)
-target_link_libraries(diagnostics_tests PRIVATE gtk_test_main pelvorik_app)
-gtest_discover_tests(diagnostics_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+pelvorik_test(diagnostics_tests DISPLAY
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DiagnosticsTest.cpp
+  LINK pelvorik_app)

@@ -1,5 +1,3 @@
-add_executable(keyboard_tests ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp)
-target_link_libraries(keyboard_tests PRIVATE gtk_test_main lookup_scenario)
-target_compile_definitions(keyboard_tests PRIVATE STANDIN_PATH="$<TARGET_FILE:pelvorik-standin>")
-add_dependencies(keyboard_tests pelvorik-standin)
-gtest_discover_tests(keyboard_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+pelvorik_test(keyboard_tests DISPLAY STANDIN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
+  LINK lookup_scenario)

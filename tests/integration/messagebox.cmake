@@ -1,3 +1,2 @@
-add_executable(messagebox_tests ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTest.cpp)
-target_link_libraries(messagebox_tests PRIVATE gtk_test_main)
-gtest_discover_tests(messagebox_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+pelvorik_test(messagebox_tests DISPLAY
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTest.cpp)

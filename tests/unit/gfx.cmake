@@ -1,4 +1,4 @@
 # The raster picture layer on its own; cairo image surfaces need no display.
-add_executable(gfx_tests ${CMAKE_CURRENT_LIST_DIR}/BitmapTest.cpp)
-target_link_libraries(gfx_tests PRIVATE platform_gfx GTest::gtest_main)
-gtest_discover_tests(gfx_tests DISCOVERY_TIMEOUT 60)
+pelvorik_test(gfx_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BitmapTest.cpp
+  LINK platform_gfx)

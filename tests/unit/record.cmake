@@ -5,11 +5,9 @@ add_library(pdf_reader STATIC ${support}/PdfReader.cpp)
 target_include_directories(pdf_reader PUBLIC ${support})
 target_link_libraries(pdf_reader PUBLIC platform_gfx PRIVATE PkgConfig::CAIRO)
 
-add_executable(record_unit_tests ${CMAKE_CURRENT_LIST_DIR}/NewFileTest.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/RecordPageTest.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/RecordTest.cpp)
-target_link_libraries(record_unit_tests PRIVATE pelvorik_routines platform_record platform_os
-                                                pdf_reader PkgConfig::CAIRO GTest::gtest_main)
-# In a mount namespace of its own where it can have one: a read-only folder and a full disk.
-set_property(TARGET record_unit_tests PROPERTY CROSSCOMPILING_EMULATOR ${support}/own-mounts)
-gtest_discover_tests(record_unit_tests DISCOVERY_TIMEOUT 60)
+pelvorik_test(record_unit_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewFileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordPageTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/RecordTest.cpp
+  LINK pelvorik_routines platform_record platform_os pdf_reader PkgConfig::CAIRO
+  # In a mount namespace of its own where it can have one: a read-only folder and a full disk.
+  EMULATOR ${support}/own-mounts)
