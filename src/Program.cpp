@@ -34,8 +34,10 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   // Written as invoices print it ("RO 12345674"), the code reaches CIF as the site takes it.
   if (request.fiscalCode)
     MainForm.FInitialCIF = NormalFiscalCode(dom::ToAnsi(dom::ToWide(*request.fiscalCode)));
-  if (request.codes) MainForm.WalkList(*request.codes);
   if (created) created(MainForm);
+  // After `created`, which may take the lines itself: the invalid codes at the list's head are
+  // told at once.
+  if (request.codes) MainForm.WalkList(*request.codes);
   // Closed (by a signal) before the window came up: it is never shown.
   if (ui::Closing()) {
     MainForm.CancelList();

@@ -1,8 +1,9 @@
 // A list of codes in one sitting (--codes): the built program against the stand-in, driven by
 // the keyboard alone, judged by its lines, their order and the posts the site saw; closing it
 // half-way, and a list on standard input. Then the CIF field of a one-code run whose code fails
-// its check digit.
+// its check digit, and, in this process, what the window says at a list's end.
 #include <atk/atk.h>
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@
 #include "ChildProcess.h"
 #include "LookupScenario.h"
 #include "Pictures.h"
+#include "Program.h"
 #include "XDisplay.h"
+#include "ui/Dispatch.h"
 
 using namespace testing_support;
 
@@ -277,6 +280,75 @@ TEST(CodeList, OneCodeThatFailsItsCheckIsStillLookedUp) {
     EXPECT_FALSE(form.CIF.get_has_tooltip());
     EXPECT_EQ(AccessibleDescription(form.CIF), "");
   });
+}
+
+// The program in this process for the list `text`, its lines in `lines`; `body` runs once the
+// start-up is over and no call into the page is under way.
+void RunList(const Settings& settings, const std::string& text, std::vector<std::string>& lines,
+             const std::function<void(TMainForm&)>& body) {
+  const ListFile list(text);
+  RunRequest request;
+  request.codes = ReadCodeList(list.Path()).codes;
+  sigc::connection start;
+  RunPelvorik(request, settings, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(Head(line)); };
+    start = Glib::signal_timeout().connect(
+        [&] {
+          if (!form.Started() || ui::InCall()) return true;
+          body(form);
+          form.hide();
+          return false;
+        },
+        20);
+  });
+  start.disconnect();
+}
+
+// The last code's result ends the list: the window says what became of it and takes no more.
+TEST(CodeList, TheEndSaysWhatBecameOfTheList) {
+  using namespace lookup_testing;
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha", "--print-posts"});
+  Settings settings = SiteSettings("http://" + StartStandin(standin));
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  Messages messages;
+  std::vector<std::string> lines;
+  // Without a captcha the first code is submitted by itself; the invalid codes around it are
+  // passed.
+  RunList(settings, "12345675\nRO 12345674\nabc\n", lines, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }, 20000));
+    EXPECT_EQ(messages.shown[0].text,
+              "The list is done.\n\nResults: 1\nInvalid codes: 2\nFailures: 0\nCodes skipped: 0");
+    EXPECT_EQ(form.get_title(), "Tarvendo — 3 / 3");
+    EXPECT_FALSE(form.NewButton.get_sensitive());
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+    EXPECT_FALSE(form.CIF.get_sensitive());
+    EXPECT_TRUE(form.Image2.get_visible());
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{R"({"cif":"12345675","outcome":"invalid",…})",
+                                             R"({"cif":"12345674","outcome":"result",…})",
+                                             R"({"cif":"abc","outcome":"invalid",…})"}));
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(standin.ReadLine(2000).rfind("POST /agenticod.html cod=12345674", 0), 0u);
+  EXPECT_EQ(standin.ReadLine(500), "");
+}
+
+TEST(CodeList, AListOfInvalidCodesEndsAtOnce) {
+  using namespace lookup_testing;
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha", "--print-posts"});
+  Settings settings = SiteSettings("http://" + StartStandin(standin));
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  Messages messages;
+  std::vector<std::string> lines;
+  RunList(settings, "10\n# nothing else\n", lines, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }, 20000));
+    EXPECT_EQ(messages.shown[0].text,
+              "The list is done.\n\nResults: 0\nInvalid codes: 1\nFailures: 0\nCodes skipped: 0");
+    // Time is what this checks: the automatic submission of a code would have come by now.
+    PumpFor(1000);
+    EXPECT_FALSE(form.Verifica.get_sensitive());
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{R"({"cif":"10","outcome":"invalid",…})"}));
+  EXPECT_EQ(standin.ReadLine(500), "");
 }
 
 }  // namespace
