@@ -58,10 +58,13 @@ std::string AnswerLine(const std::string& cif, const Answer& answer, const Saved
   return line.Text();
 }
 
-std::string FailedLine(const std::string& cif, const std::string& message) {
+std::string FailedLine(const std::string& cif, const std::string& step, int status,
+                       const std::string& message) {
   json::ObjectLine line;
   line.Member("cif", cif);
   line.Member("outcome", "failed");
+  line.Member("step", step);
+  if (status > 0) line.Number("status", status);
   line.Member("message", message);
   return line.Text();
 }

@@ -41,10 +41,12 @@ struct SavedRecord {
 };
 
 // The JSON lines for calling programs, without a line end: an answer that came (with "saved" or
-// "saved_error" when a record was asked for), and a submission that failed with the message the
-// user was shown.
+// "saved_error" when a record was asked for), and a step that failed with the message the user
+// was shown. `step` names the step; `status` is the HTTP status of the site's answer that the
+// failure tells of, 0 when none.
 std::string AnswerLine(const std::string& cif, const Answer& answer, const SavedRecord& saved = {});
-std::string FailedLine(const std::string& cif, const std::string& message);
+std::string FailedLine(const std::string& cif, const std::string& step, int status,
+                       const std::string& message);
 
 // `text` cut to at most `limit` bytes, at the end of a UTF-8 character.
 std::string CutUtf8(std::string text, std::size_t limit);

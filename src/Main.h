@@ -174,8 +174,13 @@ class TMainForm : public Gtk::Window {
   // The fiscal code from the command line; typing in CIF never changes it.
   std::string FInitialCIF;
 
-  // Where each outcome of a submission goes as a line of JSON (--json); empty: nowhere.
+  // Where each outcome of a submission, and each failure the user is told of, goes as a line of
+  // JSON (--json); empty: nowhere.
   std::function<void(const std::string&)> OutcomeLines;
+  // Sets OutcomeLines and writes the failures of the start told before, with FInitialCIF.
+  void ConnectOutcomeLines(std::function<void(const std::string&)> lines);
+  // The steps a failure's line names.
+  enum class Step { StartUp, Captcha, Submission, Result, Retry };
   // The answer that the result box shows, read once it is shown; empty before and after.
   const std::optional<Answer>& ShownAnswer() const { return shownAnswer_; }
   // The record of the check the result box shows; empty when it shows none.
@@ -228,8 +233,37 @@ class TMainForm : public Gtk::Window {
   // submission's outcome.
   void TellAnswer();
   void ForgetAnswer();
-  // An error box while a submission's outcome is owed is that outcome.
-  void ErrorShown(const std::string& message);
+  // Every error box is a failed line, of the step that failed; while a submission's outcome is
+  // owed, it is that outcome.
+  void ErrorShown(const std::string& message, int status);
+  // Marks the step a failure is told of as for the scope; a step that returns normally gives
+  // the mark back to the step around it.
+  class InStep {
+   public:
+    InStep(TMainForm& form, Step step);
+    ~InStep();
+
+   private:
+    TMainForm& form_;
+    Step outer_;
+    int exceptions_;
+  };
+  // The browser's page as the lookup page: throws, naming why, when it is an error page of the
+  // site's, at another address or without form 1, with `nothingSent` (when not null) after the
+  // reason. The form otherwise.
+  std::shared_ptr<dom::FormElement> LookupForm(const std::shared_ptr<dom::Document>& document,
+                                               const char* nothingSent);
+  // Throws when the page held came with an HTTP status of 400 or above, naming it.
+  void ThrowIfErrorAnswer();
+  // Throws unless the form posts to the site's own origin.
+  void CheckAction(dom::FormElement& form);
+  // Throws unless the form's data set carries `cif` in "cod" and, where the form asks for a
+  // captcha, `code` in "captcha", and the form posts to the site's own origin.
+  void CheckSends(dom::FormElement& form, const std::string& cif, const std::string& code);
+  // Throws, naming where the browser went, unless it holds the submission's own answer.
+  void ThrowUnlessOwnAnswer();
+  // Throws when the answer came with an empty body.
+  void ThrowIfEmptyAnswer(dom::Document& document);
   bool CopyKeyPressed(GdkEventKey* event);
   bool RecordKeyPressed(GdkEventKey* event);
   // Saves the shown record into SaveDir, for the outcome's line.
@@ -276,4 +310,14 @@ class TMainForm : public Gtk::Window {
   bool ListKeyPressed(GdkEventKey* event);
   std::unique_ptr<CodeWalk> list_;
   bool skipCode_ = false;
+  // The step a failure is told of.
+  Step lastStep_ = Step::StartUp;
+  struct HeldFailure {
+    Step step;
+    int status;
+    std::string message;
+  };
+  std::vector<HeldFailure> heldFailures_;
+  // The next error box tells of a record that was not written, which is no failed lookup.
+  bool recordFailure_ = false;
 };

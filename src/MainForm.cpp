@@ -259,7 +259,7 @@ void TMainForm::WaitForBrowser(bool (*reached)(int), std::chrono::milliseconds l
   if (ui::Closing()) throw std::runtime_error(_("The program is closing."));
   // A certificate refused, a failed load, an answer the view does not show, the renderer's end.
   if (const webkit::Failure* failed = failure())
-    throw ui::FaultError(failed->fault, failed->message);
+    throw ui::FaultError(failed->fault, failed->message, failed->status);
   if (!done) {
     // Given up: a page arriving later must not pass for the step's answer.
     WebBrowser1.Stop();
@@ -298,6 +298,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
+  const InStep named(*this, Step::StartUp);
   // On a screen narrower than the laid-out position allows, the window moves in.
   ui::FitClientHeight(*this, ClientHeight());
   // What the show arms starts once the page is interactive, so that every settle time runs
@@ -307,6 +308,8 @@ void TMainForm::FormShow() {
     try {
       WaitForBrowser(dom::IsInteractive, settings_.loadTimeout, Awaited::kLookupPage,
                      startupSince_);
+      // The site's error page in the lookup page's place is what the site said, and a failure.
+      ThrowIfErrorAnswer();
     } catch (...) {
       failed = std::current_exception();
     }

@@ -29,11 +29,13 @@ int RunPelvorik(const RunRequest& request, const Settings& settings,
   TMainForm MainForm(settings);
   closing.Watch(MainForm);
   MainForm.SaveDir = request.saveDir;
-  if (lines) MainForm.OutcomeLines = [&lines](const std::string& line) { lines->Write(line); };
   // The window takes UTF-8 only: bytes that are not become U+FFFD instead of reaching GTK.
   // Written as invoices print it ("RO 12345674"), the code reaches CIF as the site takes it.
   if (request.fiscalCode)
     MainForm.FInitialCIF = NormalFiscalCode(dom::ToAnsi(dom::ToWide(*request.fiscalCode)));
+  // After the code, which the lines of a failed start carry.
+  if (lines)
+    MainForm.ConnectOutcomeLines([&lines](const std::string& line) { lines->Write(line); });
   if (created) created(MainForm);
   // After `created`, which may take the lines itself: the invalid codes at the list's head are
   // told at once.

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -231,6 +232,16 @@ void Settings::Check() const {
 
 std::u16string Settings::LookupPageUrl() const {
   return dom::ToWide(CheckedSite(site, siteVariable) + lookupPage.path);
+}
+
+std::string Settings::SiteOrigin() const {
+  const std::string checked = CheckedSite(site, siteVariable);
+  const std::size_t authority = checked.find("://") + 3;
+  std::string origin = checked.substr(0, checked.find('/', authority));
+  // Scheme and host are the same in any case, and the browser writes them in lower case.
+  std::transform(origin.begin(), origin.end(), origin.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return origin;
 }
 
 std::string Settings::CaptchaImageUrl() const {

@@ -45,6 +45,9 @@ struct Settings {
   void Check() const;
   // SITE + the lookup page's path and query; throws SettingError when the site is unusable.
   std::u16string LookupPageUrl() const;
+  // The site's origin: its scheme, host and port, as a browser writes an origin
+  // ("https://mfinante.gov.ro"); throws SettingError when the site is unusable.
+  std::string SiteOrigin() const;
   // SITE + "/" + the captcha picture's file name; throws SettingError when the site is unusable.
   std::string CaptchaImageUrl() const;
 };

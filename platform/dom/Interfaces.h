@@ -78,6 +78,8 @@ class Document : public virtual Object {
   }
   // What the page shows as text, and whether a form holds a field named `captchaField`.
   virtual PageContent Content(const std::u16string& captchaField) = 0;
+  // The size in bytes of the body the document came with, decoded; -1 when it is not known.
+  virtual std::int64_t BodySize() { return -1; }
 };
 
 class ElementCollection : public virtual Object {
@@ -100,6 +102,15 @@ class FormElement : public virtual Object {
   virtual std::shared_ptr<Object> item(const std::u16string& name) = 0;
   // Starts loading the answer page.
   virtual void submit() = 0;
+  // Where a submission of the form goes: the address resolved against the document, and its
+  // origin as the browser serialises it ("null" for an address without one).
+  struct Action {
+    std::u16string address, origin;
+  };
+  virtual Action action() = 0;
+  // The values under `name` in the data set the form would send if submitted now, in order; a
+  // file among them is a single U+0000.
+  virtual std::vector<std::u16string> DataSetValues(const std::u16string& name) = 0;
 };
 
 class Element : public virtual Object {

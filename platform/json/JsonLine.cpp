@@ -71,6 +71,12 @@ void ObjectLine::Member(std::string_view name, std::string_view value) {
   json_builder_add_string_value(b, ValidUtf8(value).c_str());
 }
 
+void ObjectLine::Number(std::string_view name, std::int64_t value) {
+  JsonBuilder* const b = builder_->builder.get();
+  json_builder_set_member_name(b, std::string(name).c_str());
+  json_builder_add_int_value(b, value);
+}
+
 void ObjectLine::BeginArray(std::string_view name) {
   JsonBuilder* const b = builder_->builder.get();
   json_builder_set_member_name(b, std::string(name).c_str());

@@ -2,6 +2,7 @@
 // the program's output.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class ObjectLine {
   // A string member of the innermost open object. Text is UTF-8; an invalid sequence becomes
   // U+FFFD and U+0000 is kept (written as \u0000).
   void Member(std::string_view name, std::string_view value);
+  // A number member of the innermost open object.
+  void Number(std::string_view name, std::int64_t value);
   // An array member of the innermost open object, holding the objects opened until EndArray.
   void BeginArray(std::string_view name);
   void EndArray();

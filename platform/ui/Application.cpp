@@ -69,15 +69,17 @@ const std::string& Title() { return TitleText(); }
 
 void ShowException(std::exception_ptr error) {
   std::string message = _("An unknown error occurred.");
+  int status = 0;
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     if (const auto* tag = dynamic_cast<const FaultTag*>(&e); tag && !FirstReport(tag->Fault()))
       return;
+    if (const auto* tag = dynamic_cast<const StatusTag*>(&e)) status = tag->Status();
     message = e.what();
   } catch (...) {
   }
-  ShowMessage(message, Icon::Error);
+  ShowError(message, status);
 }
 
 std::uint64_t NewFault() {
@@ -85,8 +87,8 @@ std::uint64_t NewFault() {
   return ++last;
 }
 
-void ReportFault(std::uint64_t fault, const std::string& message) {
-  if (FirstReport(fault)) ShowMessage(message, Icon::Error);
+void ReportFault(std::uint64_t fault, const std::string& message, int status) {
+  if (FirstReport(fault)) ShowError(message, status);
 }
 
 }  // namespace ui

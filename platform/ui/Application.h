@@ -40,15 +40,29 @@ class FaultTag {
   std::uint64_t fault_;
 };
 
-class FaultError : public std::runtime_error, public FaultTag {
+// Marks errors that tell of an answer of the site's with its HTTP status, so that whoever
+// hears of the error hears of the status too.
+class StatusTag {
  public:
-  FaultError(std::uint64_t fault, const std::string& message)
-      : std::runtime_error(message), FaultTag(fault) {}
+  explicit StatusTag(int status) : status_(status) {}
+  virtual ~StatusTag() = default;
+  // 0: the error tells of no HTTP answer.
+  int Status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+class FaultError : public std::runtime_error, public FaultTag, public StatusTag {
+ public:
+  FaultError(std::uint64_t fault, const std::string& message, int status = 0)
+      : std::runtime_error(message), FaultTag(fault), StatusTag(status) {}
 };
 
 // A number for a new fault, never 0.
 std::uint64_t NewFault();
-// Shows the fault's message in an error box unless the fault was reported already.
-void ReportFault(std::uint64_t fault, const std::string& message);
+// Shows the fault's message in an error box unless the fault was reported already; `status` is
+// the HTTP status it tells of, if any.
+void ReportFault(std::uint64_t fault, const std::string& message, int status = 0);
 
 }  // namespace ui

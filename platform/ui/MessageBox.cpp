@@ -7,6 +7,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
 
+#include <utility>
+
 #include "ui/Application.h"
 #include "ui/Closing.h"
 
@@ -38,11 +40,20 @@ void AddErrorIcon(Gtk::MessageDialog& dialog) {
 // Wider than any line the program writes; only a longer one breaks, as a classic message
 // box breaks lines that would leave the screen.
 constexpr int kLineChars = 120;
+
+// The status of the error that ShowError is showing, for the signal.
+int errorStatus = 0;
 }  // namespace
 
-sigc::signal<void(const std::string&)>& SignalErrorShown() {
-  static sigc::signal<void(const std::string&)> shown;
+sigc::signal<void(const std::string&, int)>& SignalErrorShown() {
+  static sigc::signal<void(const std::string&, int)> shown;
   return shown;
+}
+
+void ShowError(const std::string& text, int status) {
+  if (Closing()) return;
+  errorStatus = status;
+  ShowMessage(text, Icon::Error);
 }
 
 void SetMessageOwner(Gtk::Window* owner) { Owner() = owner; }
@@ -52,7 +63,7 @@ void SetMessageHook(std::function<void(const MessageRecord&)> hook) { Hook() = s
 void ShowMessage(const std::string& text, Icon icon) {
   // Nothing is shown after the window was closed, and a box still open goes with it.
   if (Closing()) return;
-  if (icon == Icon::Error) SignalErrorShown().emit(text);
+  if (icon == Icon::Error) SignalErrorShown().emit(text, std::exchange(errorStatus, 0));
   if (Hook()) return Hook()({Title(), text, icon});
   // As markup (escaped, so the text stays literal) the dialog sets no bold weight of its own:
   // the message is plain text, as a classic message box shows it.

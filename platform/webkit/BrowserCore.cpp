@@ -141,12 +141,18 @@ bool BrowserCore::CauseKnown() const {
 }
 
 void BrowserCore::Fail(const std::string& uri, const std::string& cause) {
-  if (CauseKnown()) return;
+  if (CauseKnown()) {
+    failingStatus_ = 0;
+    return;
+  }
   Record(DidNotLoad(uri, cause));
 }
 
 void BrowserCore::FailInEngineWords(const std::string& uri, const std::string& words) {
-  if (CauseKnown()) return;
+  if (CauseKnown()) {
+    failingStatus_ = 0;
+    return;
+  }
   // TRANSLATORS: the page's address, then why, in the browser engine's own words, which stay as
   // they are: no full stop follows them.
   Record(l10n::Format(_("The page %s did not load: %s"), {Shown(uri), words}));
@@ -158,7 +164,7 @@ void BrowserCore::FailNow(const std::string& uri, const std::string& cause) {
 }
 
 void BrowserCore::Record(const std::string& message) {
-  failure_ = {ui::NewFault(), ++serial_, message};
+  failure_ = {ui::NewFault(), ++serial_, message, std::exchange(failingStatus_, 0)};
   switch (navigation_) {
     case Navigation::Requested:  // the engine's events of the navigation are still to come
       break;
@@ -183,6 +189,25 @@ void BrowserCore::ForgetDocument() {
   docState_ = dom::kLoading;
 }
 
+void BrowserCore::RecordAnswer() {
+  answer_ = {};
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view.get());
+  WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
+  if (!response) return;
+  answer_.status = static_cast<int>(webkit_uri_response_get_status_code(response));
+  if (answer_.status == 0) return;
+  answer_.reason = Text(soup_status_get_phrase(static_cast<guint>(answer_.status)));
+  if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response))
+    answer_.retryAfter = Text(soup_message_headers_get_one(headers, "Retry-After"));
+  if (answer_.status >= 400) answer_.fault = ui::NewFault();
+}
+
+bool BrowserCore::HoldsOwnDocument() const {
+  // A load of the page's own under way takes the document away.
+  if (navigation_ == Navigation::Loading && !ownLoad_) return false;
+  return held_ != Held::None && ownCommit_ != 0 && ownCommit_ == commits_;
+}
+
 int BrowserCore::ReadyState() const {
   if (navigation_ == Navigation::None) return dom::kUninitialized;
   if (Pending()) return dom::kLoading;
@@ -202,6 +227,7 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
     case WEBKIT_LOAD_STARTED:
       // Only the main frame's loads come here; one the program did not start is the page's own.
       if (navigation_ != Navigation::Requested) ++unaskedLoads_;
+      ownLoad_ = navigation_ == Navigation::Requested;
       navigation_ = Navigation::Loading;
       break;
     case WEBKIT_LOAD_COMMITTED:
@@ -214,6 +240,9 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
       findPagePids_ = true;
       StopWatchingResource();
       ForgetDocument();
+      ++commits_;
+      if (std::exchange(ownLoad_, false)) ownCommit_ = commits_;
+      RecordAnswer();
       // An address the engine will not fetch (a port it keeps for other services) brings an
       // empty page in its place, with no failure reported: that is no page of the site.
       if (Text(webkit_web_view_get_uri(view.get())) == "about:blank" && Loadable(requested_)) {
@@ -284,6 +313,10 @@ bool BrowserCore::OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
   if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return false;
   const std::string cause = UnshownResponse(response);
   if (cause.empty()) return false;
+  if (const guint status = webkit_uri_response_get_status_code(
+          webkit_response_policy_decision_get_response(response));
+      status == 401 || status == 407 || status == 204 || status == 205)
+    FailingStatus(static_cast<int>(status));
   Fail(Text(webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response))),
        cause);
   webkit_policy_decision_ignore(decision);
@@ -353,6 +386,7 @@ bool BrowserCore::FollowUnasked() {
 
 bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
   // The load ends cancelled; this is its cause.
+  FailingStatus(webkit_authentication_request_is_for_proxy(request) ? 407 : 401);
   Fail(requested_.empty() ? Text(webkit_web_view_get_uri(view.get())) : requested_,
        webkit_authentication_request_is_for_proxy(request)
            ? _("the proxy asks for a user name and password (HTTP 407)")

@@ -86,6 +86,8 @@ struct BrowserCore {
   void FailInEngineWords(const std::string& uri, const std::string& words);
   // The same for a failure that also ends the load at once, whatever was recorded before.
   void FailNow(const std::string& uri, const std::string& cause);
+  // The HTTP status of the site's answer that the next failure recorded tells of.
+  void FailingStatus(int status) { failingStatus_ = status; }
 
   int ReadyState() const;
   // The current document's token and kind (html or other); the token is empty when there is
@@ -98,6 +100,9 @@ struct BrowserCore {
   const Failure& LastFailure() const { return failure_; }
   // While the renderer is gone: why it stopped.
   const Failure& RendererStopped() const { return stopped_; }
+  // The HTTP answer of the document held.
+  const PageAnswer& Answer() const { return answer_; }
+  bool HoldsOwnDocument() const;
 
   // The engine's events.
   void OnLoadChanged(WebKitLoadEvent event);
@@ -136,6 +141,8 @@ struct BrowserCore {
   // The load's failure is recorded, so later causes of it are not.
   bool CauseKnown() const;
   void Record(const std::string& message);
+  // Takes the HTTP answer of the document that just committed.
+  void RecordAnswer();
   void ForgetDocument();
   static void OnNavigationResourceFailed(WebKitWebResource*, GError* error, gpointer core);
   void StopWatchingResource();
@@ -169,6 +176,12 @@ struct BrowserCore {
   Failure refused_;
   std::vector<long> pagePids_;  // the page processes, as last found
   bool findPagePids_ = true;    // a process may have come or gone since
+  int failingStatus_ = 0;
+  PageAnswer answer_;
+  // Documents committed so far; the number of the one that the program's latest navigation
+  // brought (0: none yet); whether the load under way is the program's.
+  std::uint64_t commits_ = 0, ownCommit_ = 0;
+  bool ownLoad_ = false;
 };
 
 }  // namespace webkit

@@ -52,6 +52,8 @@ dom::ImageState WkDocument::ImageStateByFileName(const std::u16string& fileName)
   return state == u"decoded" ? dom::ImageState::Decoded : dom::ImageState::None;
 }
 
+std::int64_t WkDocument::BodySize() { return Call(PageOperation::BodySize).Int(); }
+
 dom::PageContent WkDocument::Content(const std::u16string& captchaField) {
   // The script reads no more than this side keeps.
   const ScriptResult result =
@@ -157,6 +159,23 @@ void WkElement::submit() {
     restore();
     throw;
   }
+}
+
+dom::FormElement::Action WkElement::action() {
+  const ScriptResult result = Call(PageOperation::FormAction, ref_.id);
+  return {result.Text(), result.Field("origin")};
+}
+
+std::vector<std::u16string> WkElement::DataSetValues(const std::u16string& name) {
+  // Each value after one code unit that holds its length.
+  const std::u16string packed = Call(PageOperation::FormDataValues, ref_.id, name).Text();
+  std::vector<std::u16string> values;
+  for (std::size_t i = 0; i < packed.size();) {
+    const std::size_t length = std::min<std::size_t>(packed[i], packed.size() - i - 1);
+    values.push_back(packed.substr(i + 1, length));
+    i += 1 + length;
+  }
+  return values;
 }
 
 std::u16string WkElement::value() { return Wide(Call(PageOperation::FieldValue, ref_.id)); }

@@ -38,6 +38,7 @@ class WkDocument : public dom::Document, public dom::CommandTarget, private Page
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
   dom::PageContent Content(const std::u16string& captchaField) override;
   dom::ImageState ImageStateByFileName(const std::u16string& fileName) override;
+  std::int64_t BodySize() override;
   dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
 
  private:
@@ -89,6 +90,8 @@ class WkElement : public dom::Element,
   dom::ObjectPtr item(std::int32_t position) override;
   dom::ObjectPtr item(const std::u16string& name) override;
   void submit() override;
+  Action action() override;
+  std::vector<std::u16string> DataSetValues(const std::u16string& name) override;
   std::u16string value() override;
   void setValue(const std::u16string& value) override;
 

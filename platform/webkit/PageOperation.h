@@ -33,7 +33,10 @@ namespace webkit {
   X(FormSubmit, "formSubmit")                     \
   X(FieldName, "fieldName")                       \
   X(FieldValue, "fieldValue")                     \
-  X(SetFieldValue, "setFieldValue")
+  X(SetFieldValue, "setFieldValue")               \
+  X(FormAction, "formAction")                     \
+  X(FormDataValues, "formDataValues")             \
+  X(BodySize, "bodySize")
 
 enum class PageOperation {
 #define PELVORIK_OPERATION_VALUE(value, name) value,

@@ -255,6 +255,15 @@ void WebBrowser::Stop() {
 
 void WebBrowser::HoldStill() { core_->HoldStill(); }
 
+const PageAnswer& WebBrowser::Answer() const { return core_->Answer(); }
+
+bool WebBrowser::HoldsOwnDocument() const { return core_->HoldsOwnDocument(); }
+
+std::string WebBrowser::Address() const {
+  const char* uri = webkit_web_view_get_uri(core_->view.get());
+  return uri ? uri : "";
+}
+
 void WebBrowser::OnTerminated(WebKitWebView*, int reason, gpointer data) {
   auto* self = static_cast<WebBrowser*>(data);
   self->core_->OnTerminated(static_cast<WebKitWebProcessTerminationReason>(reason));

@@ -34,7 +34,18 @@ struct Failure {
   std::uint64_t fault = 0;   // the fault's number for reporting it once; 0: no failure
   std::uint64_t serial = 0;  // when it happened, on the scale of Serial()
   std::string message;       // names the page and the cause, for the user
+  int status = 0;            // the HTTP status of the site's answer that caused it; 0: none
   explicit operator bool() const { return fault != 0; }
+};
+
+// The HTTP answer that brought the document the control holds.
+struct PageAnswer {
+  int status = 0;          // 0: it came by no HTTP answer (or there is no document)
+  std::string reason;      // the status's reason phrase, as HTTP names it
+  std::string retryAfter;  // the answer's Retry-After, as sent; empty when it sent none
+  // For a status of 400 or above: the fault's number, so that it is reported once however many
+  // steps meet the page.
+  std::uint64_t fault = 0;
 };
 
 class WebBrowser : public dom::Browser {
@@ -69,6 +80,13 @@ class WebBrowser : public dom::Browser {
   const Failure* FailureSince(std::uint64_t since) const;
   // Stops loading, so that a page given up on cannot arrive later.
   void Stop();
+  // The HTTP answer of the document held.
+  const PageAnswer& Answer() const;
+  // The document held is the one that the program's latest navigation or submission brought,
+  // and no navigation of the page's own (a script, a refresh, history) is under way.
+  bool HoldsOwnDocument() const;
+  // The address the view is at or is loading.
+  std::string Address() const;
   // Runs from the main loop after the page's renderer stopped (crashed, ran out of memory, was
   // killed): the control then holds no document until the next navigation commits one.
   std::function<void(const Failure&)> OnProcessTerminated;

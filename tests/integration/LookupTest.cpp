@@ -166,14 +166,18 @@ TEST(Lookup, WithoutAFiscalCodeNothingIsSubmitted) {
 }
 
 // Another address (even one differing only in letter case) or a page with a single form is
-// not the lookup page: the captcha step ends quietly and enables nothing.
+// not the lookup page: the captcha step enables nothing, and without a code to submit the
+// start says why and leaves the retry as the way back.
 struct OtherPage {
   const char* name;
   std::vector<std::string> options;
   bool capitalHost;
+  const char* message;  // with the page's address for %s
 };
 
-const OtherPage kOtherPages[] = {{"OneForm", {"--one-form"}, false}, {"HostInCapitals", {}, true}};
+const OtherPage kOtherPages[] = {
+    {"OneForm", {"--one-form"}, false, "The page %s holds no lookup form."},
+    {"HostInCapitals", {}, true, "The browser is not on the lookup page but on %s."}};
 
 void PrintTo(const OtherPage& page, std::ostream* out) { *out << page.name; }
 
@@ -182,16 +186,23 @@ class LookupOnAnotherPage : public ::testing::TestWithParam<OtherPage> {};
 TEST_P(LookupOnAnotherPage, LeavesTheCaptchaHiddenAndVerificaDisabled) {
   const OtherPage& c = GetParam();
   Standin site(c.options);
-  if (c.capitalHost)
+  std::string at = site.settings.site;
+  if (c.capitalHost) {
     site.settings.site = "http://LOCALHOST" + site.Host().substr(site.Host().find(':'));
+    at = "http://localhost" + site.Host().substr(site.Host().find(':'));
+  }
   Messages messages;
   RunScenario(site.settings, {}, [&](TMainForm& form) {
     ASSERT_TRUE(WaitFor([&] { return !form.Timer2.Enabled(); }, 6000));
     EXPECT_FALSE(form.bCropKaptcha.get_visible());
     EXPECT_FALSE(form.kaptcha.get_visible());
     EXPECT_FALSE(form.Verifica.get_sensitive());
+    EXPECT_TRUE(form.NewButton.get_sensitive());
   });
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  std::string message = c.message;
+  EXPECT_EQ(messages.shown[0].text,
+            message.replace(message.find("%s"), 2, at + "/agenticod.html?pagina=domenii"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LookupOnAnotherPage, ::testing::ValuesIn(kOtherPages),

@@ -217,7 +217,10 @@ TEST(Outcome, AFaultIsFailedWithTheMessageShown) {
       ASSERT_EQ(messages.shown.size(), 1u);
       const std::string& message = messages.shown[0].text;
       ASSERT_EQ(message.find_first_of("\"\\\n"), std::string::npos) << message;
-      EXPECT_EQ(lines[0], R"({"cif":"12345674","outcome":"failed","message":")" + message + "\"}");
+      EXPECT_EQ(lines[0],
+                std::string(R"({"cif":"12345674","outcome":"failed","step":"submission",)") +
+                    (fault == "no-content" ? R"("status":204,)" : "") + R"("message":")" + message +
+                    "\"}");
       // Time is what this checks: no second line or answer comes late.
       PumpFor(2500);
       EXPECT_EQ(lines.size(), 1u);

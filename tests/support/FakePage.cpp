@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dom/Strings.h"
+
 namespace fake {
 
 void Page::Log(const std::string& line) {
@@ -289,6 +291,20 @@ class FakeForm : public dom::FormElement {
   void submit() override {
     Log("submit");
     ++Own().submits;
+  }
+  Action action() override {
+    // A fake page is at no address, so its forms post nowhere.
+    Log("action");
+    return {u"", u"null"};
+  }
+  std::vector<std::u16string> DataSetValues(const std::u16string& name) override {
+    Log("DataSetValues " + dom::ToAnsi(name));
+    std::vector<std::u16string> values;
+    for (const Field& field : Own().fields)
+      if (field.name == name &&
+          (field.tag == u"INPUT" || field.tag == u"SELECT" || field.tag == u"TEXTAREA"))
+        values.push_back(field.value);
+    return values;
   }
 
  private:

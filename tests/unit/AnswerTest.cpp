@@ -121,10 +121,13 @@ TEST(AnswerLine, IsOneObjectInFieldOrder) {
             R"("fields":[],"text":"a\tb\\c"})");
 }
 
-TEST(AnswerLine, FailedCarriesTheMessageAndNoFields) {
-  EXPECT_EQ(FailedLine("12345674", "The answer page did not load within 30 seconds."),
-            R"({"cif":"12345674","outcome":"failed",)"
-            R"("message":"The answer page did not load within 30 seconds."})");
+TEST(AnswerLine, FailedCarriesTheStepTheStatusAndTheMessageAndNoFields) {
+  EXPECT_EQ(
+      FailedLine("12345674", "submission", 0, "The answer page did not load within 30 seconds."),
+      R"({"cif":"12345674","outcome":"failed","step":"submission",)"
+      R"("message":"The answer page did not load within 30 seconds."})");
+  EXPECT_EQ(FailedLine("", "start-up", 503, "Later."),
+            R"({"cif":"","outcome":"failed","step":"start-up","status":503,"message":"Later."})");
 }
 
 // Whatever bytes come in, the line is valid JSON in UTF-8 on one line.

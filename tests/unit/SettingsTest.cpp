@@ -46,6 +46,17 @@ TEST(Settings, DefaultsToTheMinistrysSiteOverHttps) {
   EXPECT_EQ(Read({{"PELVORIK_SITE", ""}, {"PELVORIK_LOAD_TIMEOUT_MS", ""}}).site, kDefaultSite);
 }
 
+// What a form may post to: the site's scheme, host and port, as the browser writes an origin.
+TEST(Settings, TheSitesOriginIsItsSchemeHostAndPort) {
+  EXPECT_EQ(Read({}).SiteOrigin(), "https://mfinante.gov.ro");
+  EXPECT_EQ(Read({{"PELVORIK_SITE", "http://127.0.0.1:8765/a/b"}}).SiteOrigin(),
+            "http://127.0.0.1:8765");
+  EXPECT_EQ(Read({{"PELVORIK_SITE", "HTTPS://Mfinante.GOV.ro:443/Apps/"}}).SiteOrigin(),
+            "https://mfinante.gov.ro");
+  EXPECT_EQ(Read({{"PELVORIK_SITE", "http://[::1]:8080/apps"}}).SiteOrigin(), "http://[::1]:8080");
+  EXPECT_THROW(Read({{"PELVORIK_SITE", "ftp://example.test"}}).SiteOrigin(), SettingError);
+}
+
 TEST(Settings, FormsTheAddressesFromTheSiteAsWritten) {
   struct Case {
     std::map<std::string, std::string> environment;

@@ -164,6 +164,36 @@ window.__pelvorik.run = function (op, doc, id, s, n, limits) {
         HTMLFormElement.prototype.submit.call(form);
         return cause ? { cause: hex(cause), action: hex(action) } : null;
       }
+      case 'formAction': {
+        // The address a submission goes to, resolved as the engine resolves it, and its origin
+        // ('null' for one that has none, as a script or data address).
+        const action = get(HTMLFormElement.prototype, 'action', node());
+        let origin = 'null';
+        try {
+          origin = get(URL.prototype, 'origin', new URL(action));
+        } catch (e) {
+        }
+        return { text: hex(action), origin: hex(origin) };
+      }
+      case 'formDataValues': {
+        // The form's data set as the engine builds it for a submission (the page's formdata
+        // listeners included), and of it the values of the name `text`, each after one code
+        // unit that holds its length; a file is one NUL, which no typed text holds.
+        const data = new FormData(node());
+        let packed = '';
+        for (const value of FormData.prototype.getAll.call(data, text)) {
+          const piece = typeof value === 'string' ? value.slice(0, 0xffff) : '\0';
+          packed += String.fromCharCode(piece.length) + piece;
+        }
+        return packed;
+      }
+      case 'bodySize': {
+        // The size of the body the document came with, decoded; -1 when the engine does not tell.
+        const entries = Performance.prototype.getEntriesByType.call(performance, 'navigation');
+        if (entries.length === 0) return -1;
+        const size = get(PerformanceResourceTiming.prototype, 'decodedBodySize', entries[0]);
+        return typeof size === 'number' ? Math.min(size, 0x7fffffff) : -1;
+      }
       case 'fieldName': return get(fieldProto(), 'name', node());
       case 'fieldValue': return get(fieldProto(), 'value', node());
       case 'setFieldValue':
