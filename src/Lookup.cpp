@@ -79,7 +79,7 @@ const char* StepName(TMainForm::Step step) {
     case TMainForm::Step::StartUp:
       return "start-up";
     case TMainForm::Step::Captcha:
-      return "captcha";
+      return "captcha-step";
     case TMainForm::Step::Submission:
       return "submission";
     case TMainForm::Step::Result:
@@ -336,7 +336,8 @@ void TMainForm::NewButtonClick() {
 
 void TMainForm::Timer1Timer() {
   // An answer that moved on does not come back: no result, and no second try at the next tick.
-  if (!WebBrowser1.HoldsOwnDocument()) {
+  // (Without any document the renderer stopped, which is told as such.)
+  if (WebBrowser1.Document() && !WebBrowser1.HoldsOwnDocument()) {
     Timer1.SetEnabled(false);
     NewButton.set_sensitive(true);
     const InStep named(*this, Step::Result);
