@@ -270,6 +270,9 @@ void TMainForm::VerificaClick() {
     WriteFieldValue(page.formIndex, page.captchaField, code);
     // What the form sends now, after the writes, is what counts.
     CheckSends(*LookupForm(CurrentHtmlDocument(), nothingSent), cif, code);
+    // And should the page change the form between the last look and the request, the browser
+    // still refuses to send it elsewhere.
+    WebBrowser1.SubmitOnlyTo(settings_.SiteOrigin());
     SubmitForm(page.formIndex);
     // A submission that brings no new document fails here, and no result follows.
     WaitForBrowser(dom::IsComplete, settings_.submitTimeout, Awaited::kAnswerPage, since);

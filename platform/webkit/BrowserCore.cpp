@@ -1,6 +1,7 @@
 #include "webkit/BrowserCore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -28,6 +29,25 @@ std::string Text(const char* text) { return text ? text : ""; }
 std::string DidNotLoad(const std::string& uri, const std::string& cause) {
   // TRANSLATORS: the page's address, then why, in the program's words.
   return l10n::Format(_("The page %s did not load: %s."), {Shown(uri), cause});
+}
+
+// The origin of `uri` as a browser writes it ("http://[::1]:8080", no default port); empty for
+// an address without a host.
+std::string OriginOf(const std::string& uri) {
+  const own::Handle<GUri, g_uri_unref> parsed(g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr));
+  if (!parsed || !g_uri_get_host(parsed.get())) return {};
+  const own::GCharPtr scheme(g_ascii_strdown(g_uri_get_scheme(parsed.get()), -1));
+  const own::GCharPtr host(g_ascii_strdown(g_uri_get_host(parsed.get()), -1));
+  const bool ipv6 = std::strchr(host.get(), ':') != nullptr;
+  const int port = g_uri_get_port(parsed.get());
+  const int usual = g_str_equal(scheme.get(), "https")  ? 443
+                    : g_str_equal(scheme.get(), "http") ? 80
+                                                        : -1;
+  const own::GCharPtr origin(
+      port > 0 && port != usual
+          ? g_strdup_printf(ipv6 ? "%s://[%s]:%d" : "%s://%s:%d", scheme.get(), host.get(), port)
+          : g_strdup_printf(ipv6 ? "%s://[%s]" : "%s://%s", scheme.get(), host.get()));
+  return origin.get();
 }
 
 // The pages the program opens are on the web.
@@ -101,13 +121,14 @@ BrowserCore::~BrowserCore() {
   if (refusedNotice_) g_source_remove(refusedNotice_);
 }
 
-Navigation BrowserCore::BeginNavigation() {
+Navigation BrowserCore::BeginNavigation(bool submission) {
   ++serial_;
   requestSeen_ = false;
   unaskedLoads_ = 0;
   unaskedRefused_ = false;
   still_ = false;
   stepStart_ = std::chrono::steady_clock::now();
+  submitting_ = submission;
   StopWatchingResource();
   return std::exchange(navigation_, Navigation::Requested);
 }
@@ -335,6 +356,15 @@ bool BrowserCore::OnNavigationPolicy(WebKitNavigationPolicyDecision* decision) {
   if (requested) {
     requested_ = uri;
     requestSeen_ = true;
+  }
+  // The program's submission goes to the site alone, whatever the page made of its form after
+  // the program looked; refused here, the request is never sent.
+  if (requested && submitting_ && !submitOrigin.empty() && OriginOf(uri) != submitOrigin) {
+    navigation_ = Navigation::Ended;
+    Fail(uri, l10n::Format(_("it would go to another site than %s, so nothing was sent"),
+                           {submitOrigin}));
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return true;
   }
   const bool asked = requested || (redirect && Pending());
   if (!asked && !FollowUnasked()) {

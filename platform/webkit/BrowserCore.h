@@ -70,7 +70,9 @@ struct BrowserCore {
 
   // A navigation the program starts (Navigate, a form's submit); answers the state before, for
   // TakeBack.
-  Navigation BeginNavigation();
+  Navigation BeginNavigation(bool submission = false);
+  // The origin ("https://host:port") that the program's submissions may go to; empty: any.
+  std::string submitOrigin;
   // A submission begun with BeginNavigation that the page refused or that will bring this view
   // nothing: the state is again `before` as it would be once that load's failure is recorded.
   void TakeBack(Navigation before);
@@ -177,6 +179,7 @@ struct BrowserCore {
   std::vector<long> pagePids_;  // the page processes, as last found
   bool findPagePids_ = true;    // a process may have come or gone since
   int failingStatus_ = 0;
+  bool submitting_ = false;  // the program's latest navigation is a form's submission
   PageAnswer answer_;
   // Documents committed so far; the number of the one that the program's latest navigation
   // brought (0: none yet); whether the load under way is the program's.

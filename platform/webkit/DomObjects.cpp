@@ -145,7 +145,7 @@ dom::ObjectPtr WkElement::item(const std::u16string& name) {
 void WkElement::submit() {
   // The state must drop below complete before the call, since the answer may already commit
   // while the call is still waiting.
-  const Navigation before = core_->BeginNavigation();
+  const Navigation before = core_->BeginNavigation(true);
   const auto restore = [&] { core_->TakeBack(before); };
   try {
     const ScriptResult result = Call(PageOperation::FormSubmit, ref_.id);

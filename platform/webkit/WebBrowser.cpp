@@ -259,6 +259,8 @@ const PageAnswer& WebBrowser::Answer() const { return core_->Answer(); }
 
 bool WebBrowser::HoldsOwnDocument() const { return core_->HoldsOwnDocument(); }
 
+void WebBrowser::SubmitOnlyTo(const std::string& origin) { core_->submitOrigin = origin; }
+
 std::string WebBrowser::Address() const {
   const char* uri = webkit_web_view_get_uri(core_->view.get());
   return uri ? uri : "";

@@ -87,6 +87,10 @@ class WebBrowser : public dom::Browser {
   bool HoldsOwnDocument() const;
   // The address the view is at or is loading.
   std::string Address() const;
+  // The origin ("https://host:port", as a browser writes it) that the program's form
+  // submissions may go to; one elsewhere is refused before its request is sent, and fails.
+  // Empty: any.
+  void SubmitOnlyTo(const std::string& origin);
   // Runs from the main loop after the page's renderer stopped (crashed, ran out of memory, was
   // killed): the control then holds no document until the next navigation commits one.
   std::function<void(const Failure&)> OnProcessTerminated;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BrowserHarness.h"
-#include "ProcessTree.h"
 #include "FixtureServer.h"
+#include "ProcessTree.h"
 #include "dom/Interfaces.h"
 #include "dom/Strings.h"
 #include "ui/MessagePump.h"
@@ -242,6 +242,47 @@ TEST(Browser, ThePageProcessRunsScriptsWithoutJit) {
   const std::string nul(1, '\0');
   for (const std::string& environment : environments)
     EXPECT_NE((nul + environment).find(nul + "JSC_useJIT=false" + nul), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What the program allows a submission is enforced by the browser itself, so that a page that
+// changes its form after the program looked still cannot post elsewhere: the request to
+// another origin is never sent, and the submission fails with why.
+TEST(BrowserControl, SendsASubmissionOnlyToTheOriginAllowed) {
+  FixtureServer site, other;
+  other.Add("/answer.html", kPage);
+  site.Add("/form.html", "<!DOCTYPE html><html><body><form></form><form method=\"post\" action=\"" +
+                             other.Url("/answer.html") +
+                             "\"><input name=\"cod\" value=\"12345674\"></form></body></html>");
+  BrowserHarness harness;
+  ASSERT_TRUE(harness.Load(site.Url("/form.html")));
+  const auto submit = [&] {
+    auto doc = dom::As<dom::Document>(harness.browser.Document());
+    auto form = dom::As<dom::FormElement>(dom::As<dom::ElementCollection>(doc->forms())->item(1));
+    form->submit();
+  };
+  harness.browser.SubmitOnlyTo("http://" + site.Host());
+  const std::uint64_t since = harness.browser.Serial();
+  submit();
+  ASSERT_TRUE(
+      ui::PumpUntil([&] { return harness.browser.FailureSince(since) != nullptr; }, 5000ms));
+  EXPECT_EQ(harness.browser.FailureSince(since)->message,
+            "The page " + other.Url("/answer.html") +
+                " did not load: it would go to another site than http://" + site.Host() +
+                ", so nothing was sent.");
+  // Time is what this checks: no request goes out late.
+  ui::PumpUntil([] { return false; }, 500ms);
+  EXPECT_TRUE(other.Posts().empty());
+  EXPECT_EQ(DocumentUrl(harness.browser), dom::ToWide(site.Url("/form.html")));
+
+  // Allowed there, it goes.
+  harness.browser.SubmitOnlyTo("http://" + other.Host());
+  submit();
+  ASSERT_TRUE(ui::PumpUntil([&] { return other.Posts().size() == 1; }, 5000ms));
+  EXPECT_EQ(other.Posts()[0].body, "cod=12345674");
 }
 
 }  // namespace
