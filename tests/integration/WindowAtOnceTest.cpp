@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@ using namespace lookup_testing;
 using testing_support::ChildProcess;
 using testing_support::WindowBox;
 using testing_support::XDisplay;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -35,8 +38,18 @@ class WindowAtOnce : public ::testing::Test {
     standin_ = std::make_unique<ChildProcess>(STANDIN_PATH, options);
     host_ = testing_support::StartStandin(*standin_);
     env["PELVORIK_HOST"] = host_;
-    program_ =
-        std::make_unique<ChildProcess>(PELVORIK_PATH, std::vector<std::string>{"12345674"}, env);
+    started_ = Clock::now();
+    program_ = std::make_unique<ChildProcess>(PELVORIK_PATH,
+                                              std::vector<std::string>{"--json", "12345674"}, env);
+  }
+  double MsSinceStart() const {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+  }
+  // What the run came to, for the record: when the window and any box came up, and the --json
+  // line written by then.
+  void Report(const char* what, double windowMs, double boxMs = -1) {
+    std::printf("[ start-up ] %s: window %.0f ms after exec, box %.0f ms, line %s\n", what,
+                windowMs, boxMs, program_->ReadLine(1000).c_str());
   }
   // The pixel at (x, y) of the window's client area.
   std::uint32_t PixelAt(const WindowBox& window, int x, int y) {
@@ -63,13 +76,17 @@ class WindowAtOnce : public ::testing::Test {
     return mismatches;
   }
   void CloseAndExpectQuickExit(const WindowBox& window) {
+    const auto closed = Clock::now();
     display_.Close(window.id);
     EXPECT_EQ(program_->Wait(10000), 0);
+    std::printf("[ start-up ] close to exit %.0f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - closed).count());
   }
 
   XDisplay display_;
   std::unique_ptr<ChildProcess> standin_, program_;
   std::string host_;
+  Clock::time_point started_;
 };
 
 // The lookup page's last bytes come 8 s after its first: the window is up, lit and without a
@@ -78,11 +95,14 @@ TEST_F(WindowAtOnce, IsUpWithTheLampLitBeforeTheLookupPagesLastBytes) {
   Start({"--lookup-delay-ms", "8000"}, {{"PELVORIK_CAPTCHA_SETTLE_MS", "0"}});
   const WindowBox window = display_.WaitForWindow("Tarvendo", program_->Pid(), 20000);
   ASSERT_TRUE(window);
+  const double windowMs = MsSinceStart();
   EXPECT_TRUE(WaitFor([&] { return PixelAt(window, 496, 45) == kLampGreen; }, 5000))
       << "the lamp is not lit while the page loads";
   EXPECT_GT(CaptchaMismatches(window), 0) << "the captcha came before the page's last bytes";
   EXPECT_TRUE(WaitFor([&] { return CaptchaMismatches(window) == 0; }, 30000))
       << "no captcha once the page came";
+  std::printf("[ start-up ] last bytes 8 s late: captcha %.0f ms after exec\n", MsSinceStart());
+  Report("last bytes 8 s late", windowMs);
   CloseAndExpectQuickExit(window);
 }
 
@@ -91,6 +111,7 @@ TEST_F(WindowAtOnce, IsUpWithTheLampLitWhileTheSiteNeverAnswers) {
   Start({"--lookup-fault", "stall"});
   const WindowBox window = display_.WaitForWindow("Tarvendo", program_->Pid(), 20000);
   ASSERT_TRUE(window);
+  Report("site never answers", MsSinceStart());
   EXPECT_TRUE(WaitFor([&] { return PixelAt(window, 496, 45) == kLampGreen; }, 5000));
   EXPECT_EQ(display_.FindWindows("Tarvendo", program_->Pid()).size(), 1u);
   CloseAndExpectQuickExit(window);
@@ -101,6 +122,7 @@ TEST_F(WindowAtOnce, IsUpWithTheLampLitWhileTheSiteNeverAnswers) {
 TEST_F(WindowAtOnce, AStartupFailuresBoxStandsOverTheWindow) {
   Start({"--lookup-fault", "auth"});
   bool boxAlone = false;
+  double windowMs = -1;
   std::vector<WindowBox> windows;
   // The box is the window transient for another; the program's window is the one that is not.
   const auto transientFor = [&](const WindowBox& w) {
@@ -113,10 +135,12 @@ TEST_F(WindowAtOnce, AStartupFailuresBoxStandsOverTheWindow) {
         bool main = false, box = false;
         for (const WindowBox& w : windows) (transientFor(w) ? box : main) = true;
         if (box && !main) boxAlone = true;
+        if (main && windowMs < 0) windowMs = MsSinceStart();
         return main && box;
       },
       20000));
   EXPECT_FALSE(boxAlone);
+  Report("401 asking for a password", windowMs, MsSinceStart());
   ASSERT_EQ(windows.size(), 2u);
   const WindowBox& main = transientFor(windows[0]) ? windows[1] : windows[0];
   const WindowBox& box = transientFor(windows[0]) ? windows[0] : windows[1];
