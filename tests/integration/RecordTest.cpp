@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FixtureServer.h"
 #include "LookupScenario.h"
 #include "PdfReader.h"
 #include "Program.h"
@@ -191,6 +192,37 @@ TEST(Record, SaveDirWritesEachResultAtOnceAndTheLineNamesIt) {
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{kStem + "-2.pdf", kStem + ".pdf"}));
     ExpectRecord(second, site.settings.site, form);
     EXPECT_EQ(pdf_testing::Text(first), firstText);
+  });
+}
+
+// The site's date is the answer's own Date header as sent, not the lookup page's nor the
+// machine's.
+TEST(Record, TheSitesDateIsTheAnswersOwnDateHeader) {
+  const Zone zone;
+  testing_support::FixtureServer server;
+  server.Add("/agenticod.html",
+             "<!DOCTYPE html><html><body><form></form><form action=\"/answer.html\" "
+             "method=\"post\"><input name=\"cod\"></form></body></html>");
+  server.Header("/agenticod.html", "Date", "Sun, 31 Jan 2027 07:00:00 GMT");
+  server.Add("/answer.html",
+             "<!DOCTYPE html><html><body><table><tr><td>Denumire</td><td>SC PROBA SRL</td></tr>"
+             "</table></body></html>");
+  server.Header("/answer.html", "Date", "Mon, 01 Feb 2027 08:00:00 GMT");
+  Settings settings = SiteSettings(server.Url(""));
+  settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
+  ScratchFolder folder;
+  std::vector<std::string> lines;
+  RunWithRecords(settings, folder.Path(), lines, [&](TMainForm&) {
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 20000));
+    ASSERT_EQ(folder.Files(), std::vector<std::string>{kStem + ".pdf"});
+    const std::string text = pdf_testing::Text(folder.Path() + "/" + kStem + ".pdf");
+    // The fixture's server sends a Date of its own before the page's; the engine gives both as
+    // one value, as sent.
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("Date sent by the site: ([A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} "
+                         "[0-9:]{8} GMT, )?Mon, 01 Feb 2027 08:00:00 GMT Denumire: SC PROBA SRL")))
+        << text;
+    EXPECT_EQ(text.find("31 Jan 2027"), std::string::npos) << text;
   });
 }
 
