@@ -32,8 +32,8 @@ std::string SettingsHelp() {
 std::string HelpText() {
   // Each block is a message of its own, so that a translation keeps the layout of a terminal of
   // 80 columns block by block.
-  return std::string(_("Usage: pelvorik [--json] [FISCAL-CODE]\n"
-                       "       pelvorik [--json] --codes FILE\n"
+  return std::string(_("Usage: pelvorik [--json] [--save-dir DIR] [FISCAL-CODE]\n"
+                       "       pelvorik [--json] [--save-dir DIR] --codes FILE\n"
                        "       pelvorik --help | --version\n")) +
          "\n" +
          _("Checks a Romanian fiscal code (CIF) on the lookup page of the Ministry of\n"
@@ -72,8 +72,8 @@ std::string HelpText() {
          _("Exit status:\n"
            "  0  the window was closed, or --help or --version was given\n"
            "  1  the display could not be opened\n"
-           "  2  the command line holds an unknown option, or the list of --codes\n"
-           "     cannot be read or is refused\n");
+           "  2  the command line holds an unknown option, --save-dir without a folder,\n"
+           "     or the list of --codes cannot be read or is refused\n");
 }
 
 std::string VersionText() { return "pelvorik (Tarvendo) " PELVORIK_VERSION "\n"; }

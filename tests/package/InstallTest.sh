@@ -64,7 +64,7 @@ check "Romanian manual page" bash -c \
 check "Romanian catalog" msgunfmt -o /dev/null "$scratch/usr/share/locale/ro/LC_MESSAGES/pelvorik.mo"
 # Installed anywhere, the program finds its catalog beside it.
 [ "$(LC_ALL=ro_RO.UTF-8 LANGUAGE= "$scratch/usr/bin/pelvorik" --help | head -n 1)" = \
-  "Utilizare: pelvorik [--json] [COD-FISCAL]" ] ||
+  "Utilizare: pelvorik [--json] [--save-dir DOSAR] [COD-FISCAL]" ] ||
   { echo "FAIL the installed program does not answer in Romanian"; failed=1; }
 check "icon" xmllint --noout "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg"
 grep -q '^<svg ' "$scratch/usr/share/icons/hicolor/scalable/apps/$app.svg" ||

@@ -33,7 +33,7 @@ const std::vector<Case>& Cases() {
       {{"12345674", "--help"}, true, 0, "", ""},  // only the first argument can be an option
       {{"RO12345674"}, true, 0, "", ""},
       {{""}, true, 0, "", ""},
-      {{"--help"}, false, 0, "Usage: pelvorik [--json] [FISCAL-CODE]\n", ""},
+      {{"--help"}, false, 0, "Usage: pelvorik [--json] [--save-dir DIR] [FISCAL-CODE]\n", ""},
       {{"--json", "12345674"}, true, 0, "", ""},
       {{"--json"}, true, 0, "", ""},
       {{"--json", "--help"}, false, 0, "Usage:", ""},
@@ -294,8 +294,8 @@ TEST(CommandLine, AnswersInTheUsersLanguage) {
   };
   const Case cases[] = {
       {"ro_RO.UTF-8",
-       "Utilizare: pelvorik [--json] [COD-FISCAL]\n"
-       "           pelvorik [--json] --codes FIȘIER\n"
+       "Utilizare: pelvorik [--json] [--save-dir DOSAR] [COD-FISCAL]\n"
+       "           pelvorik [--json] [--save-dir DOSAR] --codes FIȘIER\n"
        "           pelvorik --help | --version\n"
        "\n"
        "Verifică un cod fiscal românesc (CIF) pe pagina de căutare a Ministerului\n"
@@ -303,13 +303,14 @@ TEST(CommandLine, AnswersInTheUsersLanguage) {
        "pelvorik: opțiune necunoscută „--x”\n"
        "Încercați „pelvorik --help” pentru mai multe informații.\n"},
       {"C",
-       "Usage: pelvorik [--json] [FISCAL-CODE]\n       pelvorik [--json] --codes FILE\n"
+       "Usage: pelvorik [--json] [--save-dir DIR] [FISCAL-CODE]\n"
+       "       pelvorik [--json] [--save-dir DIR] --codes FILE\n"
        "       pelvorik --help | --version\n",
        "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
-      {"C.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+      {"C.UTF-8", "Usage: pelvorik [--json] [--save-dir DIR] [FISCAL-CODE]\n",
        "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
       // A language with no catalog, whether the system has its locale or not.
-      {"de_DE.UTF-8", "Usage: pelvorik [--json] [FISCAL-CODE]\n",
+      {"de_DE.UTF-8", "Usage: pelvorik [--json] [--save-dir DIR] [FISCAL-CODE]\n",
        "pelvorik: unknown option '--x'\nTry 'pelvorik --help' for more information.\n"},
   };
   for (const Case& c : cases) {
