@@ -36,6 +36,8 @@ const std::string kCif = "12345674";
 // 2027-01-02 23:15:04 UTC: 01:15:04 on the 3rd in Bucharest, in winter time.
 constexpr std::time_t kCheckedAt = 1798931704;
 const std::string kStem = "12345674_2027-01-03_011504";
+// What a lookup's step may take on a loaded machine; the waits end as soon as it is done.
+constexpr int kStepLimitMs = 60000;
 
 // The stand-in's answer for kCif, as the page shows it.
 const std::vector<std::pair<std::string, std::string>> kFields = {
@@ -172,7 +174,7 @@ TEST(Record, SaveDirWritesEachResultAtOnceAndTheLineNamesIt) {
   std::vector<std::string> lines;
   Messages messages;
   RunWithRecords(site.settings, folder.Path(), lines, [&](TMainForm& form) {
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs));
     EXPECT_TRUE(messages.shown.empty());
     const std::string first = folder.Path() + "/" + kStem + ".pdf";
     const std::string saved = R"(,"saved":")" + first + "\"}";
@@ -184,9 +186,9 @@ TEST(Record, SaveDirWritesEachResultAtOnceAndTheLineNamesIt) {
     const std::string firstText = pdf_testing::Text(first);
 
     Click(form.NewButton);
-    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, kStepLimitMs));
     Click(form.Verifica);
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 2; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 2; }, kStepLimitMs));
     const std::string second = folder.Path() + "/" + kStem + "-2.pdf";
     EXPECT_NE(lines[1].find(R"("saved":")" + second + "\""), std::string::npos) << lines[1];
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{kStem + "-2.pdf", kStem + ".pdf"}));
@@ -213,7 +215,7 @@ TEST(Record, TheSitesDateIsTheAnswersOwnDateHeader) {
   ScratchFolder folder;
   std::vector<std::string> lines;
   RunWithRecords(settings, folder.Path(), lines, [&](TMainForm&) {
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs));
     ASSERT_EQ(folder.Files(), std::vector<std::string>{kStem + ".pdf"});
     const std::string text = pdf_testing::Text(folder.Path() + "/" + kStem + ".pdf");
     // The fixture's server sends a Date of its own before the page's; the engine gives both as
@@ -251,7 +253,8 @@ TEST(Record, AFolderThatTakesNoFileIsAMessageAndTheResultStays) {
     Messages messages;
     std::vector<std::string> lines;
     RunWithRecords(site.settings, c.dir, lines, [&](TMainForm& form) {
-      ASSERT_TRUE(WaitFor([&] { return lines.size() == 1 && !messages.shown.empty(); }, 20000));
+      ASSERT_TRUE(
+          WaitFor([&] { return lines.size() == 1 && !messages.shown.empty(); }, kStepLimitMs));
       const std::string message =
           "The file could not be written in " + c.dir + ": " + c.reason + ".";
       EXPECT_NE(lines[0].find(R"("saved_error":")" + message + "\"}"), std::string::npos)
@@ -311,7 +314,7 @@ TEST(Record, CtrlSAndTheMenuSaveThroughTheSaveDialog) {
     PressKey(form, GDK_KEY_s, GDK_CONTROL_MASK);
     PumpFor(100);
     EXPECT_FALSE(ui::SaveDialogOpen());
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs));
     // Without --save-dir nothing is saved by itself, and the line says nothing of a record.
     EXPECT_EQ(lines[0].find("saved"), std::string::npos);
     EXPECT_TRUE(folder.Files().empty());
@@ -378,7 +381,7 @@ TEST(Record, CtrlPPrintsTheRecordThroughThePrintDialog) {
   g_object_unref(settings);
   std::vector<std::string> lines;
   RunWithRecords(site.settings, "", lines, [&](TMainForm& form) {
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs));
     PressKey(form, GDK_KEY_p, GDK_CONTROL_MASK);
     ASSERT_TRUE(WaitFor([] { return ShownDialog(GTK_TYPE_PRINT_UNIX_DIALOG) != nullptr; }, 10000));
     auto* dialog = GTK_PRINT_UNIX_DIALOG(ShownDialog(GTK_TYPE_PRINT_UNIX_DIALOG));
@@ -390,7 +393,7 @@ TEST(Record, CtrlPPrintsTheRecordThroughThePrintDialog) {
         },
         10000));
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-    ASSERT_TRUE(WaitFor([&] { return !ui::Printing(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return !ui::Printing(); }, kStepLimitMs));
     ASSERT_EQ(folder.Files(), std::vector<std::string>{"printed.pdf"});
     const std::string text = pdf_testing::Text(printed);
     EXPECT_NE(text.find("Check of the fiscal code 12345674"), std::string::npos) << text;
@@ -417,7 +420,7 @@ TEST(Record, TheProgramsRecordIsInTheUsersLanguage) {
                         {"LC_ALL", "ro_RO.UTF-8"},
                         {"TZ", "Europe/Bucharest"}},
                        {"LANGUAGE"});
-  const std::string line = program.ReadLine(30000);
+  const std::string line = program.ReadLine(kStepLimitMs);
   std::smatch saved;
   ASSERT_TRUE(std::regex_search(line, saved, std::regex(R"("saved":"([^"]+)\")"))) << line;
   EXPECT_EQ(folder.Files().size(), 1u);
