@@ -71,6 +71,8 @@ class Standin {
   Standin() : process_(STANDIN_PATH, {"--port", "0", "--no-captcha"}) {
     settings = SiteSettings("http://" + testing_support::StartStandin(process_));
     settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
+    // A loaded machine may take longer than a user would wait; these tests are not about that.
+    settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(kStepLimitMs);
   }
   Settings settings;
 
@@ -254,7 +256,9 @@ TEST(Record, AFolderThatTakesNoFileIsAMessageAndTheResultStays) {
     std::vector<std::string> lines;
     RunWithRecords(site.settings, c.dir, lines, [&](TMainForm& form) {
       ASSERT_TRUE(
-          WaitFor([&] { return lines.size() == 1 && !messages.shown.empty(); }, kStepLimitMs));
+          WaitFor([&] { return lines.size() == 1 && !messages.shown.empty(); }, kStepLimitMs))
+          << lines.size() << " lines, " << messages.shown.size() << " messages"
+          << (messages.shown.empty() ? "" : ", the first: " + messages.shown[0].text);
       const std::string message =
           "The file could not be written in " + c.dir + ": " + c.reason + ".";
       EXPECT_NE(lines[0].find(R"("saved_error":")" + message + "\"}"), std::string::npos)
