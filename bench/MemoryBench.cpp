@@ -131,6 +131,36 @@ void PrintDetails(Figures& figures) {
   std::printf("\n");
 }
 
+// The program against a lookup page that takes 50 MB more every 100 ms, with the page's memory
+// at its default limit: the largest resident size its page process reached before it was
+// ended, and when that was, from the program's start. False when the page was not ended within
+// 30 s.
+bool PeakOfAnAllocatingPage(const std::string& options, double& peakMb, double& endedMs) {
+  ChildProcess standin(STANDIN_PATH, {"--port", "0", "--lookup-script", options});
+  const std::string site = "http://" + StartStandin(standin);
+  const auto start = std::chrono::steady_clock::now();
+  ChildProcess program(PELVORIK_PATH, {"12345674"}, {{"PELVORIK_SITE", site}});
+  long peakKb = 0;
+  bool seen = false;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    long pageKb = -1;
+    for (int pid : testing_support::Descendants(program.Pid()))
+      if (testing_support::NameOf(pid) == "WebKitWebProces")
+        pageKb = std::max(pageKb, testing_support::StatusKb(pid, "VmRSS"));
+    peakKb = std::max(peakKb, pageKb);
+    // Past what a page holds at rest; then gone, or back to what a new one holds.
+    if (peakKb > 512 * 1024) seen = true;
+    if (seen && pageKb < 256 * 1024) {
+      endedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+      peakMb = Mb(peakKb);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 }  // namespace
 
 // With another program's path as its argument (an earlier build, say), that program is measured
@@ -159,6 +189,14 @@ int main(int argc, char** argv) {
       if (!Measure(display, picture, peers[i].path, peers[i].args, peers[i].env, browsers[i]))
         ++missed;
   }
+  double peakMb = 0, endedMs = 0;
+  if (PeakOfAnAllocatingPage("allocate", peakMb, endedMs))
+    std::printf(
+        "a page that takes 50 MB every 100 ms, limit 1024 MB: its process peaked at "
+        "%.0f MB resident and was ended %.0f ms after the program started\n",
+        peakMb, endedMs);
+  else
+    std::printf("a page that takes 50 MB every 100 ms: not ended within 30 s\n");
   if (Median(program.held) < 0) std::printf("held memory needs root (/proc/PID/pagemap)\n");
   std::printf(
       "memory at the captcha (median of %zu runs): held %.1f MB, resident %.1f MB summed over %.0f "
