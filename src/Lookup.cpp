@@ -528,7 +528,9 @@ void TMainForm::Timer3Timer() {
 
 void TMainForm::WebBrowser1ProcessTerminated(const webkit::Failure& failure) {
   // No result can follow from a page that is gone; the retry loads it in a new renderer. A
-  // step that failed because of it may have told the user already.
+  // step that failed because of it may have told the user already. With an answer awaiting
+  // its result, it is the result that failed.
+  const InStep step(*this, Timer1.Enabled() ? Step::Result : lastStep_);
   Timer1.SetEnabled(false);
   NewButton.set_sensitive(true);
   ui::ReportFault(failure.fault, failure.message, failure.status);
@@ -536,6 +538,7 @@ void TMainForm::WebBrowser1ProcessTerminated(const webkit::Failure& failure) {
 
 void TMainForm::WebBrowser1NavigationRefused(const webkit::Failure& failure) {
   // A page that keeps loading itself gives no answer to show; the retry starts it afresh.
+  const InStep step(*this, Timer1.Enabled() ? Step::Result : lastStep_);
   Timer1.SetEnabled(false);
   NewButton.set_sensitive(true);
   ui::ReportFault(failure.fault, failure.message);

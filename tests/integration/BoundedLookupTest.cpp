@@ -130,14 +130,20 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
   if (row.onAnswer) {
     // The answer's failure is the first and only word of the run.
     EXPECT_EQ(first, reports.shown.begin());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(R"("outcome":"failed")"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(R"("message":")" + message + "\""), std::string::npos) << lines[0];
   }
+  // Each report has its line; the bound's first names the step it met (on the answer, the
+  // submission's wait while the answer still loads, else the result's) and says what it says.
+  ASSERT_EQ(lines.size(), reports.shown.size());
+  const std::string line = lines[first - reports.shown.begin()];
+  const std::string step = row.onAnswer ? "(submission|result)" : "start-up";
+  EXPECT_TRUE(
+      std::regex_match(line, std::regex(R"(\{"cif":"12345674","outcome":"failed","step":")" + step +
+                                        R"(","message":")" + row.message + R"("\})")))
+      << line;
   ASSERT_TRUE(loadStart.At());
   std::printf("[ bounded  ] %-16s %6.0f ms after the first load began: %s | %s\n", row.name,
               std::chrono::duration<double, std::milli>(first->at - *loadStart.At()).count(),
-              message.c_str(), lines.empty() ? "(no line)" : lines[0].c_str());
+              message.c_str(), line.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Bounded, ::testing::ValuesIn(kRows),
