@@ -77,15 +77,31 @@ struct Window {
   // on the window.
   bool FirstCaptcha(const std::string& host) {
     const ScreenPixels captcha = AsScreenPixels(ServedCaptcha("http://" + host + "/kaptcha.jpg"));
-    if (!WaitFor([&] { return display.Grab(box.x + 6, box.y + 6, 204, 54).rgb == captcha.rgb; },
+    const WindowBox now = display.Geometry(box.id);
+    if (!WaitFor([&] { return display.Grab(now.x + 6, now.y + 6, 204, 54).rgb == captcha.rgb; },
                  15000) ||
-        !ReadyAgain())
+        !ReadyAgain(false))
       return false;
     Focus(box.id);
     return true;
   }
-  ScreenPixels Cif() { return display.Grab(box.x + 256, box.y + 36, 99, 24); }
+  // Where the window stands now: a result too tall for the screen moves it up, the retry back.
+  ScreenPixels Cif() {
+    const WindowBox now = display.Geometry(box.id);
+    return display.Grab(now.x + 256, now.y + 36, 99, 24);
+  }
   int Height() { return display.Geometry(box.id).height; }
+  // Pixels of the captcha field in the toolkit's selection colour: the captcha step selects
+  // what the field holds, so that typing replaces it.
+  int Selected() {
+    const WindowBox now = display.Geometry(box.id);
+    int count = 0;
+    for (std::uint32_t rgb : display.Grab(now.x + 312, now.y + 9, 43, 24).rgb) {
+      const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+      count += b >= 0xC0 && r <= 0x70 && g >= 0x60 && g <= 0xB0;
+    }
+    return count;
+  }
   // The message box over the window: captioned with the title alone, as the window is not.
   WindowBox MessageBox() { return display.FindWindow("Tarvendo", program.Pid()); }
   // The title as the desktop reads it (UTF-8, which the window's older name cannot hold).
@@ -100,8 +116,10 @@ struct Window {
   }
   // After a retry: the CIF field, disabled since the submission, is enabled again once the
   // captcha step has put the focus where the captcha is typed: its digits turn from grey to
-  // black. Two equal readings in a row say its paint has settled.
-  bool ReadyAgain() {
+  // black, and the captcha field shows what it holds selected, to be typed over (a captcha
+  // field still empty has nothing to select). Two equal readings in a row say the paint has
+  // settled.
+  bool ReadyAgain(bool selected = true) {
     const auto enabled = [](const ScreenPixels& field) {
       for (std::uint32_t rgb : field.rgb)
         if ((rgb >> 16 & 0xFF) < 0x50 && (rgb >> 8 & 0xFF) < 0x50 && (rgb & 0xFF) < 0x50)
@@ -112,7 +130,8 @@ struct Window {
     return WaitFor(
         [&] {
           const ScreenPixels previous = std::exchange(last, Cif());
-          return enabled(last) && previous.rgb == last.rgb;
+          // The focus ring alone is some 230 such pixels, a selected code some 700.
+          return enabled(last) && previous.rgb == last.rgb && (!selected || Selected() > 450);
         },
         15000);
   }
@@ -262,7 +281,6 @@ TEST(CodeList, OneCodeThatFailsItsCheckIsStillLookedUp) {
   using namespace lookup_testing;
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha", "--print-posts"});
   Settings settings = SiteSettings("http://" + StartStandin(standin));
-  settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
   const std::string problem = "The check digit does not fit: for 1234567 it would be 4 (12345674).";
   RunScenario(settings, {"RO 1234567 5"}, [&](TMainForm& form) {
     EXPECT_EQ(form.CIF.get_text(), "12345675");
@@ -283,7 +301,9 @@ TEST(CodeList, OneCodeThatFailsItsCheckIsStillLookedUp) {
 }
 
 // The program in this process for the list `text`, its lines in `lines`; `body` runs once the
-// start-up is over and no call into the page is under way.
+// start-up is over and no call into the page is under way. The in-process tests keep the
+// laid-out settle times: with 0, the first captcha step's call into the page could be made
+// inside the body's own wait and be answered only when that wait ends.
 void RunList(const Settings& settings, const std::string& text, std::vector<std::string>& lines,
              const std::function<void(TMainForm&)>& body) {
   const ListFile list(text);
@@ -309,7 +329,6 @@ TEST(CodeList, TheEndSaysWhatBecameOfTheList) {
   using namespace lookup_testing;
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha", "--print-posts"});
   Settings settings = SiteSettings("http://" + StartStandin(standin));
-  settings.captchaSettle = std::chrono::milliseconds(0);
   Messages messages;
   std::vector<std::string> lines;
   // Without a captcha the first code is submitted by itself; the invalid codes around it are
@@ -336,7 +355,6 @@ TEST(CodeList, AListOfInvalidCodesEndsAtOnce) {
   using namespace lookup_testing;
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--no-captcha", "--print-posts"});
   Settings settings = SiteSettings("http://" + StartStandin(standin));
-  settings.captchaSettle = std::chrono::milliseconds(0);
   Messages messages;
   std::vector<std::string> lines;
   RunList(settings, "10\n# nothing else\n", lines, [&](TMainForm& form) {
