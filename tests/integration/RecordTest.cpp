@@ -21,7 +21,6 @@
 #include "PdfReader.h"
 #include "Program.h"
 #include "XDisplay.h"
-#include "ui/Dispatch.h"
 #include "ui/Print.h"
 #include "ui/SaveDialog.h"
 
@@ -88,12 +87,13 @@ void RunWithRecords(const Settings& settings, const std::string& saveDir,
   RunPelvorik({kCif, false, saveDir, std::nullopt}, settings, [&](TMainForm& form) {
     form.Now = [] { return std::chrono::system_clock::from_time_t(kCheckedAt); };
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
-    // Once the start-up is over, and not inside a call into the page, which holds every
-    // handler back until it returns; a timer rather than an idle source, so that the wait
-    // costs the call nothing.
+    // Once the start-up is over, and from the main loop itself, never from inside one of the
+    // program's waits (a page load, a call into the page), which could not end while the body
+    // waits above it; a timer rather than an idle source, so that the wait costs the program
+    // nothing.
     start = Glib::signal_timeout().connect(
         [&] {
-          if (!form.Started() || ui::InCall()) return true;
+          if (!form.Started() || g_main_depth() > 1) return true;
           body(form);
           form.hide();
           return false;
@@ -216,8 +216,10 @@ TEST(Record, TheSitesDateIsTheAnswersOwnDateHeader) {
   settings.captchaSettle = settings.resultSettle = std::chrono::milliseconds(0);
   ScratchFolder folder;
   std::vector<std::string> lines;
+  Messages messages;
   RunWithRecords(settings, folder.Path(), lines, [&](TMainForm&) {
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, kStepLimitMs))
+        << (messages.shown.empty() ? "no message" : messages.shown[0].text);
     ASSERT_EQ(folder.Files(), std::vector<std::string>{kStem + ".pdf"});
     const std::string text = pdf_testing::Text(folder.Path() + "/" + kStem + ".pdf");
     // The fixture's server sends a Date of its own before the page's; the engine gives both as
