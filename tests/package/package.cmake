@@ -72,3 +72,7 @@ add_test(NAME Translations.ManualPageRomanianThroughout
 add_test(NAME Build.ReleaseDefaultIsO2WithDebugInformation
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/DefaultFlagsTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik> ${CMAKE_BUILD_TYPE})
+
+# The clean-root check's judge of the captcha field (scripts/field-ink), on fields drawn in its face.
+add_test(NAME CleanRoot.TheFieldIsJudgedByItsInk
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/FieldInkTest.sh ${CMAKE_SOURCE_DIR})
