@@ -90,6 +90,13 @@ const char* StepName(TMainForm::Step step) {
   return "";
 }
 
+// What a screen reader is told as each step ends, in the language of the window's own texts.
+const char* const kCaptchaShown = "Captcha afișată: tastați codul din imagine";
+const char* const kCaptchaAgain =
+    "Codul de validare nu a fost acceptat: pagina cere din nou captcha. "
+    "Apăsați Incearca cod fiscal";
+const char* const kAnswerShown = "Rezultatul este afișat";
+
 // Marks a step as running for its lifetime; a second step of the same kind that arrives
 // inside one of the step's waits finds it set and does not start.
 class StepScope {
@@ -227,9 +234,9 @@ void TMainForm::bCropKaptchaClick() {
 }
 
 void TMainForm::CaptchaStep() {
-  Image1.hide();
-  kaptcha.hide();
-  bCropKaptcha.hide();
+  ui::HideMovingFocus(Image1);
+  ui::HideMovingFocus(kaptcha);
+  ui::HideMovingFocus(bCropKaptcha);
   // No page, or one that is not an HTML document, is no lookup page either.
   std::shared_ptr<dom::Document> document;
   if (dom::Failed(dom::QueryInterface(WebBrowser1.Document(), document))) return;
@@ -246,7 +253,9 @@ void TMainForm::CaptchaStep() {
   bCropKaptcha.show();
   CaptureCaptcha(page, WebBrowser1, *document, Image1.Picture());
   Image1.Repaint();
-  FieldToType().grab_focus();
+  Gtk::Widget& field = FieldToType();
+  field.grab_focus();
+  ui::Announce(field, kCaptchaShown);
 }
 
 void TMainForm::VerificaClick() {
@@ -314,7 +323,7 @@ void TMainForm::NewButtonClick() {
   OrWayBack([this] {
     // After a failed submission the retry starts with no result shown: nothing to shrink.
     const bool resultShown = Image2.get_visible();
-    Image2.hide();
+    ui::HideMovingFocus(Image2);
     if (resultShown) SetClientHeight(kLaidOutClientHeight - kImage2Height);
     // Back where the window stood before the result moved it up to fit the screen.
     if (const auto place = std::exchange(placeBeforeResult_, std::nullopt))
@@ -361,12 +370,17 @@ void TMainForm::TellAnswer() {
   std::shared_ptr<dom::Document> document;
   if (!dom::Failed(dom::QueryInterface(page, document)))
     answer = ReadAnswer(*document, settings_.lookupPage);
-  ui::SetAccessibleDescription(Image2, CopyText(answer));
+  const std::string text = CopyText(answer);
+  ui::SetAccessibleDescription(Image2, text);
+  const bool captchaAgain = answer.captchaAgain;
   shownAnswer_ = std::move(answer);
   shownCheck_ = ShownCheck{outcome_.cif, Now(), WebBrowser1.ResponseHeader("Date")};
   // The site's error page, or nothing, is shown as what the site said, and is no result.
   ThrowIfErrorAnswer();
   if (document) ThrowIfEmptyAnswer(*document);
+  // The keyboard's way on from here: the answer's menu, or a Tab to the retry.
+  if (Image2.get_visible()) Image2.grab_focus();
+  ui::Announce(Image2, captchaAgain ? kCaptchaAgain : text.empty() ? kAnswerShown : text);
   if (!std::exchange(outcome_.owed, false)) return;
   // Only a result is recorded: an answer that asks for the captcha again checked nothing.
   const SavedRecord saved =
@@ -434,7 +448,12 @@ void TMainForm::ForgetAnswer() {
 
 // The failure's message is the box's own text, whatever step raised it.
 void TMainForm::ErrorShown(const std::string& message, int status) {
-  if (std::exchange(recordFailure_, false)) return;
+  const bool recordFailed = std::exchange(recordFailure_, false);
+  // After a failed step Enter is the way back, once the box is answered; a record that could
+  // not be written leaves the result where it was.
+  if (!recordFailed && NewButton.get_sensitive() && NewButton.get_visible()) NewButton.grab_focus();
+  ui::Announce(NewButton, message);
+  if (recordFailed) return;
   const bool owed = std::exchange(outcome_.owed, false);
   if (OutcomeLines) {
     const std::string cif = owed                         ? outcome_.cif
@@ -472,6 +491,13 @@ bool TMainForm::RecordKeyPressed(GdkEventKey* event) {
   const bool print = event->keyval == GDK_KEY_p || event->keyval == GDK_KEY_P;
   if ((!save && !print) || !ShownRecord()) return false;
   ui::Dispatch([this, save] { save ? SaveRecordAs() : PrintRecord(); });
+  return true;
+}
+
+bool TMainForm::Image2MenuKey() {
+  if (!shownAnswer_ || !Image2.get_visible()) return false;
+  Image2Menu.popup_at_widget(&Image2, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  Image2Menu.select_first(false);
   return true;
 }
 

@@ -269,6 +269,7 @@ class TMainForm : public Gtk::Window {
   // Saves the shown record into SaveDir, for the outcome's line.
   SavedRecord SaveShownRecord();
   bool Image2Pressed(GdkEventButton* event);
+  bool Image2MenuKey();
 
   Settings settings_;
   ui::Layout client_;

@@ -118,13 +118,16 @@ void TMainForm::CreateControls() {
   CIF.set_placeholder_text("Cod fiscal");
   Help.set_relief(Gtk::RELIEF_NONE);
   Help.set_can_focus(false);
+  Image2.set_can_focus(true);
   Verifica.set_sensitive(false);
   NewButton.set_sensitive(false);
 
   // The laid-out tab order, less the browser under Panel1. The toolkit passes over controls
   // that are hidden or disabled, so Tab goes round the ones the user can see and use.
+  // The result picture, which has no place in the laid-out order, comes after the panel, so
+  // that its menu is in reach of the keyboard.
   client_.set_focus_chain({&Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1,
-                           &Button7, &Panel1, &Button8});
+                           &Button7, &Panel1, &Image2, &Button8});
   panel.set_focus_chain({&kaptcha, &CIF, &bCropKaptcha, &Verifica, &NewButton, &Panel2});
 
   show_all_children();
@@ -133,8 +136,8 @@ void TMainForm::CreateControls() {
                                            &BitBtn1, &Button7, &Shape1, &Shape2, &Button8})
     hidden->hide();
   for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
-           &Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1, &Button7, &kaptcha,
-           &CIF, &bCropKaptcha, &Verifica, &NewButton, &Button8})
+           &Image2, &Button1, &Button2, &Memo1, &Button3, &Button4, &Button6, &BitBtn1, &Button7,
+           &kaptcha, &CIF, &bCropKaptcha, &Verifica, &NewButton, &Button8})
     ui::FocusableOnlyWhenShown(*control);
 }
 
@@ -144,6 +147,12 @@ void TMainForm::NameForScreenReaders() {
   if (Gtk::Label* label = Panel2.Caption()) ui::SetAccessibleLabel(CIF, *label);
   ui::SetAccessibleName(Image1, "Imagine captcha", ui::AccessibleRole::Image);
   ui::SetAccessibleName(Image2, "Rezultat", ui::AccessibleRole::Image);
+  // Not left unset: the toolkit tells a screen reader of no change from an unset description,
+  // and the first answer's text would come unheard.
+  ui::SetAccessibleDescription(Image2, "");
+  ui::SetAccessibleDescription(kaptcha, "Tastați codul din imaginea captcha");
+  // Its caption names the field beside it; what it does is said here.
+  ui::SetAccessibleDescription(bCropKaptcha, "Decupează din nou imaginea captcha din pagină");
   // Each lamp is lit while its step is still to come.
   ui::SetAccessibleName(Shape1, "Pagina de căutare se încarcă", ui::AccessibleRole::Icon);
   ui::SetAccessibleName(Shape2, "Rezultatul se încarcă", ui::AccessibleRole::Icon);
@@ -199,6 +208,8 @@ void TMainForm::ConnectHandlers() {
   signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::CopyKeyPressed), false);
   signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::RecordKeyPressed), false);
   Image2.signal_button_press_event().connect(sigc::mem_fun(*this, &TMainForm::Image2Pressed));
+  // Shift+F10 and the Menu key, with the focus on the result.
+  Image2.signal_popup_menu().connect(sigc::mem_fun(*this, &TMainForm::Image2MenuKey));
   ui::SignalErrorShown().connect(sigc::mem_fun(*this, &TMainForm::ErrorShown));
   // Timers dispatch through the guard themselves.
   Timer1.OnTimer = [this] { Timer1Timer(); };

@@ -1,6 +1,7 @@
 #include "ui/Accessible.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/window.h>
 
 namespace ui {
 
@@ -20,6 +21,24 @@ void SetAccessibleLabel(Gtk::Widget& widget, Gtk::Widget& label) {
   AtkObject* source = gtk_widget_get_accessible(label.gobj());
   atk_object_add_relationship(target, ATK_RELATION_LABELLED_BY, source);
   atk_object_add_relationship(source, ATK_RELATION_LABEL_FOR, target);
+}
+
+void Announce(Gtk::Widget& from, const std::string& text) {
+  AtkObject* accessible = gtk_widget_get_accessible(from.gobj());
+  // ATK has the signal since 2.46.
+  if (g_signal_lookup("announcement", G_OBJECT_TYPE(accessible)) != 0) {
+    g_signal_emit_by_name(accessible, "announcement", text.c_str());
+    return;
+  }
+  atk_object_set_description(accessible, text.c_str());
+  if (from.get_can_focus() && from.get_visible()) from.grab_focus();
+}
+
+void HideMovingFocus(Gtk::Widget& widget) {
+  if (widget.has_focus())
+    if (auto* window = dynamic_cast<Gtk::Window*>(widget.get_toplevel()))
+      window->child_focus(Gtk::DIR_TAB_FORWARD);
+  widget.hide();
 }
 
 void FocusableOnlyWhenShown(Gtk::Widget& widget) {

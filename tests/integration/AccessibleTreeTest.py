@@ -1,8 +1,8 @@
 """The built program's accessible tree as a screen reader reads it over AT-SPI.
 
-Run inside a session bus of its own (dbus-run-session), which starts the accessibility bus on
-demand. Starts an X server and the stand-in of its own, runs the program for a code, reads the
-tree at the captcha, then fills the captcha and presses "Verifica" through AT-SPI alone, as a
+Runs itself inside a session bus and a runtime folder of its own (own_bus.py), where the
+accessibility bus starts on demand. Starts an X server and the stand-in of its own, runs the
+program for a code, reads the tree at the captcha, then fills the captcha and presses "Verifica" through AT-SPI alone, as a
 screen reader's user does, and reads the tree again with the result shown.
 
 Usage: AccessibleTreeTest.py PELVORIK STANDIN
@@ -12,7 +12,11 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+import own_bus
+
+own_bus.run_on_own_bus()
+
+import pyatspi  # noqa: E402  (only inside the test's own bus)
 
 APP = "org.tarvendo.Pelvorik"
 CAPTCHA = "AB12C"
@@ -156,6 +160,11 @@ def main():
                   if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
                   for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
         check(labels == ["CIF"], "CIF is labelled by %r" % labels)
+        # The button beside the captcha field keeps its caption and says what it does.
+        button = find(nodes, "push button", "Cod de validare")
+        check(len(button) == 1 and "captcha" in button[0].accessible.description,
+              "the button 'Cod de validare' is described as %r" %
+              [b.accessible.description for b in button])
         focusable = sorted(n.name for n in nodes if n.showing and n.focusable and n.sensitive)
         check(focusable == sorted(["Cod de validare", "Cod de validare", "CIF (cod fiscal)",
                                    "Verifica"]),
@@ -182,7 +191,8 @@ def main():
             "\nData înregistrării: 01.02.2001"),
             "result shown: the result is described as %r" % result.description)
         focusable = sorted(n.name for n in nodes if n.showing and n.focusable and n.sensitive)
-        check(focusable == sorted(["Cod de validare", "Cod de validare", "Incearca cod fiscal"]),
+        check(focusable == sorted(["Cod de validare", "Cod de validare", "Incearca cod fiscal",
+                                   "Rezultat"]),
               "result shown: focusable %r" % focusable)
     finally:
         program.terminate()

@@ -59,10 +59,13 @@ void Press(TMainForm& form, guint keyval, GdkModifierType state = GdkModifierTyp
 }
 
 std::string FocusName(TMainForm& form) {
-  const std::map<const Gtk::Widget*, std::string> names{
-      {&form.kaptcha, "kaptcha"},           {&form.CIF, "CIF"},
-      {&form.bCropKaptcha, "bCropKaptcha"}, {&form.Verifica, "Verifica"},
-      {&form.NewButton, "NewButton"},       {&form.Help, "Help"}};
+  const std::map<const Gtk::Widget*, std::string> names{{&form.kaptcha, "kaptcha"},
+                                                        {&form.CIF, "CIF"},
+                                                        {&form.bCropKaptcha, "bCropKaptcha"},
+                                                        {&form.Verifica, "Verifica"},
+                                                        {&form.NewButton, "NewButton"},
+                                                        {&form.Help, "Help"},
+                                                        {&form.Image2, "Image2"}};
   const Gtk::Widget* focus = form.get_focus();
   if (!focus) return "none";
   const auto known = names.find(focus);
@@ -121,11 +124,13 @@ TEST(Keyboard, EnterSubmitsTabGoesRoundTheShownControlsInEachState) {
     Press(form, GDK_KEY_Return);
     EXPECT_EQ(site.process.ReadLine(5000),
               "POST /agenticod.html cod=" + kCif + "&captcha=" + kCode);
-    ASSERT_TRUE(WaitFor([&] { return ResultShown(form); }, 8000));
-    // The code and "Verifica" are disabled now; "Incearca cod fiscal" is the way on.
+    ASSERT_TRUE(WaitFor([&] { return ResultShown(form) && form.ShownAnswer(); }, 8000));
+    // The focus is on the result, whose menu the keyboard opens; the code and "Verifica" are
+    // disabled now, and "Incearca cod fiscal" is the way on.
+    EXPECT_EQ(FocusName(form), "Image2");
     form.kaptcha.grab_focus();
-    EXPECT_EQ(TabRound(form, false), (Round{"bCropKaptcha", "NewButton", "kaptcha"}));
-    EXPECT_EQ(TabRound(form, true), (Round{"NewButton", "bCropKaptcha", "kaptcha"}));
+    EXPECT_EQ(TabRound(form, false), (Round{"bCropKaptcha", "NewButton", "Image2", "kaptcha"}));
+    EXPECT_EQ(TabRound(form, true), (Round{"Image2", "NewButton", "bCropKaptcha", "kaptcha"}));
 
     form.NewButton.grab_focus();
     Press(form, GDK_KEY_space);
@@ -161,6 +166,61 @@ TEST(Keyboard, F1OpensTheHelpWhereverTheFocusIs) {
     Press(form, GDK_KEY_F1, GDK_CONTROL_MASK);
     EXPECT_EQ(messages.shown.size(), 2u);
   });
+}
+
+// With the focus on the result, Shift+F10 and the Menu key open its menu, as a right click does.
+TEST(Keyboard, MenuKeysOpenTheResultsMenu) {
+  Site site({"--no-captcha"});
+  Messages messages;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return ResultShown(form) && form.ShownAnswer(); }, 8000));
+    EXPECT_EQ(FocusName(form), "Image2");
+    Activate(form);
+    const struct {
+      guint keyval;
+      GdkModifierType state;
+    } keys[] = {{GDK_KEY_Menu, GdkModifierType(0)}, {GDK_KEY_F10, GDK_SHIFT_MASK}};
+    for (const auto& key : keys) {
+      SCOPED_TRACE(gdk_keyval_name(key.keyval));
+      ASSERT_FALSE(form.Image2Menu.get_visible());
+      // As the user comes back to the window once a menu has gone.
+      Activate(form);
+      ASSERT_EQ(FocusName(form), "Image2");
+      Press(form, key.keyval, key.state);
+      EXPECT_TRUE(WaitFor([&] { return form.Image2Menu.get_visible(); }, 3000));
+      form.Image2Menu.popdown();
+      EXPECT_TRUE(WaitFor([&] { return !form.Image2Menu.get_visible(); }, 3000));
+    }
+    // F10 alone is no menu key here.
+    Press(form, GDK_KEY_F10);
+    EXPECT_FALSE(form.Image2Menu.get_visible());
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// After a failure the focus is on "Incearca cod fiscal", so that Enter is the way back: at
+// start-up, and after a submission.
+TEST(Keyboard, AfterAFailureEnterIsTheWayBack) {
+  const struct {
+    const char* name;
+    std::vector<std::string> standin;
+  } cases[] = {{"the lookup page fails", {"--lookup-fault", "no-content", "--faults-once"}},
+               {"the answer fails", {"--no-captcha", "--answer-fault", "no-content"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Site site(c.standin);
+    Messages messages;
+    RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }, 10000));
+      EXPECT_EQ(messages.shown.front().icon, ui::Icon::Error);
+      EXPECT_TRUE(form.NewButton.get_sensitive());
+      EXPECT_EQ(FocusName(form), "NewButton");
+      Activate(form);
+      Press(form, GDK_KEY_Return);
+      EXPECT_FALSE(form.NewButton.get_sensitive()) << "the retry did not start";
+      EXPECT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 10000));
+    });
+  }
 }
 
 // Launched from the menu there is no code: the focus starts in its field, which says what goes
