@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const std::string kCif = "12345674";
-constexpr int kLimitMs = 1500;  // every wait's and every page call's limit in these runs
+constexpr int kLimitMs = 1500;  // every page call's limit in these runs
 constexpr double kCloseBoundMs = 500;
 // The sanitizer build runs everything several times slower, the engine's start above all; the
 // bounds to a message are for liveness, so they stretch with it.
@@ -264,8 +264,11 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
   StandinProcess standin(STANDIN_PATH, row.options);
   const std::string host = row.site.empty() ? standin.Host() : row.site.substr(7);
   Settings settings = SiteSettings(row.site.empty() ? "http://" + host : row.site);
-  settings.loadTimeout = settings.submitTimeout = settings.scriptTimeout =
-      std::chrono::milliseconds(kLimitMs);
+  // Only the page calls are held to the short limit, which the rows of pages that stop
+  // answering measure. A load waits as long as by default: on a loaded machine a page process
+  // newly started (at start-up, and at the retry after one was ended) can take more than the
+  // short limit to load a page, and its message would come on top of the row's.
+  settings.scriptTimeout = std::chrono::milliseconds(kLimitMs);
   const std::string expected = row.message(host);
   Reports reports;
   Clock::time_point from{}, reached{}, bodyEnd{};
@@ -349,7 +352,9 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
   if (expected.empty()) {
     EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
   } else {
-    ASSERT_EQ(reports.shown.size(), 1u);
+    std::string texts;
+    for (const Reports::Shown& shown : reports.shown) texts += "\n  " + shown.text;
+    ASSERT_EQ(reports.shown.size(), 1u) << "the messages:" << texts;
     EXPECT_EQ(reports.shown[0].text, expected);
   }
   const double ms = MsBetween(from, reports.shown.empty() ? reached : reports.shown[0].at);
