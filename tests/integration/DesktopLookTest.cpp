@@ -152,9 +152,15 @@ Look LookAt(int dpi) {
   XDisplay display(x.Name());
   ChildProcess standin(STANDIN_PATH, {"--port", "0", "--captcha-code", kCode});
   const std::string host = StartStandin(standin);
-  ChildProcess program(
-      PELVORIK_PATH, {"12345674"},
-      {{"PELVORIK_HOST", host}, {"DISPLAY", x.Name()}, {"PELVORIK_CAPTCHA_SETTLE_MS", "0"}});
+  // Without the theme's animations: a control's change of state (the window becoming active, a
+  // button enabled) would otherwise be drawn over frames that a slow machine spreads out.
+  TempDir config;
+  config.Write("gtk-3.0/settings.ini", "[Settings]\ngtk-enable-animations=false\n");
+  ChildProcess program(PELVORIK_PATH, {"12345674"},
+                       {{"PELVORIK_HOST", host},
+                        {"DISPLAY", x.Name()},
+                        {"XDG_CONFIG_HOME", config.Path()},
+                        {"PELVORIK_CAPTCHA_SETTLE_MS", "0"}});
   const WindowBox window = display.WaitForWindow("Tarvendo", program.Pid(), 20000);
   EXPECT_TRUE(window);
   if (!window) return look;
@@ -174,6 +180,11 @@ Look LookAt(int dpi) {
     return pixels;
   };
   EXPECT_TRUE(WaitFor([&] { return CaptchaStepOver(display, window); }, 20000));
+  // The pointer on a bare spot of the panel gives the window the keyboard, as the display does
+  // without a window manager, so that its controls are drawn as in an active window whatever
+  // came before.
+  Xdotool(x.Name(),
+          "mousemove " + std::to_string(window.x + 545) + " " + std::to_string(window.y + 45));
   look.controls = Settled(grab);
   ClickAt(x.Name(), window, 484 + 28, 5 + 13);
   std::vector<WindowBox> windows;
