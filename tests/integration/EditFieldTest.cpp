@@ -103,6 +103,9 @@ TEST(EditFields, ShowWhatIsTypedWhole) {
                         {&TMainForm::kaptcha, "AB", 14, 14},
                         {&TMainForm::CIF, "1234567897", 16, 16}};
   testing_support::WithShownWindow([&](TMainForm& form) {
+    // The typing takes longer than the captcha step's settle time: the step, which finds no
+    // lookup page on the blank one, must not come in the middle.
+    form.Timer2.SetEnabled(false);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.text);
       Gtk::Entry& entry = form.*c.field;
@@ -152,6 +155,7 @@ TEST(EditFields, OnlyTheCaptchaFieldTakesANarrowFace) {
 // smaller, and the field shows its end, where the cursor is.
 TEST(EditFields, ALongerCaptchaScrollsAtTwelvePixels) {
   testing_support::WithShownWindow([&](TMainForm& form) {
+    form.Timer2.SetEnabled(false);  // no captcha step on the blank page in the middle
     Gtk::Entry& entry = form.kaptcha;
     entry.grab_focus();
     for (char c : std::string("AB12C3D4E5"))
