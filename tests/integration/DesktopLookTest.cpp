@@ -198,6 +198,14 @@ Look LookAt(int dpi) {
   return look;
 }
 
+// Two pixels apart by more than the step or two that the toolkit's gradients vary by between
+// runs; a glyph moved or resized differs by far more.
+bool Apart(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 8) return true;
+  return false;
+}
+
 TEST(DesktopLook, TextSizeReachesTheMessageBoxesAndLeavesTheWindowAsLaidOut) {
   const Look at96 = LookAt(96), at144 = LookAt(144);
   std::printf("help box: %dx%d at 96 dpi, %dx%d at 144 dpi\n", at96.box.width, at96.box.height,
@@ -212,7 +220,7 @@ TEST(DesktopLook, TextSizeReachesTheMessageBoxesAndLeavesTheWindowAsLaidOut) {
   ASSERT_EQ(at144.controls.rgb.size(), at96.controls.rgb.size());
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
   for (std::size_t i = 0; i < at96.controls.rgb.size(); ++i)
-    if (at96.controls.rgb[i] != at144.controls.rgb[i]) {
+    if (Apart(at96.controls.rgb[i], at144.controls.rgb[i])) {
       const int x = static_cast<int>(i) % at96.controls.width + 213,
                 y = static_cast<int>(i) / at96.controls.width;
       left = std::min(left, x), right = std::max(right, x);
