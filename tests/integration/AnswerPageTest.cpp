@@ -2,6 +2,7 @@
 // and text it must give. The page can neither hide from the reading nor steer it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ const std::vector<Row> kRows = {
      "<span style='float:left'>x</span>y",
      {},
      u"Portal\nfiscal\nx\ny"},
+    // A pair with one side empty is a pair; only one with neither is left out.
+    {"PairsWithOneSideEmpty",
+     "<table><tr><td>Fax</td><td></td></tr><tr><td></td><td>Activ</td></tr>"
+     "<tr><td></td><td></td></tr></table>",
+     {{u"Fax", u""}, {u"", u"Activ"}},
+     {}},
     {"BoundOfPairs", ManyRows(), ManyPairs(), {}},
     {"NulAndLoneSurrogates",
      "<table><tr><td id='l'></td><td id='v'></td></tr></table><script>"
@@ -158,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage, ::testing::ValuesIn(kRows),
 // JSON line of the strings the page made.
 TEST(AnswerPageLine, NulAndLoneSurrogatesReachTheLineEscapedOrReplaced) {
   testing_support::FixtureServer server;
-  server.Add("/answer.html", "<!DOCTYPE html><html><body>" + kRows[9].body + "</body></html>");
+  const auto row = std::find_if(kRows.begin(), kRows.end(), [](const Row& r) {
+    return std::string(r.name) == "NulAndLoneSurrogates";
+  });
+  ASSERT_NE(row, kRows.end());
+  server.Add("/answer.html", "<!DOCTYPE html><html><body>" + row->body + "</body></html>");
   testing_support::BrowserHarness harness(800, 600);
   ASSERT_TRUE(harness.Load(server.Url("/answer.html")));
   const Answer answer =

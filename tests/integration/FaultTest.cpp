@@ -5,8 +5,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cctype>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -202,6 +202,47 @@ std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Lookups, Faults, ::testing::ValuesIn(kFaults), FaultName);
 
+// The targets that name this top-level window itself bring the answer into it, as no target
+// does: a whole lookup with each shows its result and no message.
+TEST(FormTargets, ThoseOfThisWindowBringTheAnswer) {
+  for (const char* target : {"_self", "_top", "_parent", "_TOP"}) {
+    SCOPED_TRACE(target);
+    StandinProcess site(STANDIN_PATH, {"--form-target", target});
+    Reports reports;
+    RunScenario(SiteSettings("http://" + site.Host()), {kCif}, [&](TMainForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 6000));
+      form.kaptcha.set_text(kCode);
+      Click(form.Verifica);
+      ASSERT_TRUE(WaitFor([&] { return form.ShownAnswer().has_value(); }, 10000));
+      EXPECT_TRUE(form.Image2.get_visible());
+      EXPECT_FALSE(form.ShownAnswer()->fields.empty());
+    });
+    EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
+  }
+}
+
+// An address from a site can be as long as it likes; the message names it cut short, on a
+// character's end, so that the box stays readable.
+TEST(Messages, ALongAddressIsCutShort) {
+  const std::string host = "127.0.0.1:" + std::to_string(LoopbackListener::UnusedPort());
+  const std::string prefix = "/" + std::string(150, 'a') + "/" + std::string(150, 'b');
+  const std::string url = "http://" + host + prefix + "/agenticod.html?pagina=domenii";
+  Reports reports;
+  RunScenario(SiteSettings("http://" + host + prefix), {},
+              [&](TMainForm&) { WaitFor([&] { return !reports.shown.empty(); }, 6000); });
+  ASSERT_EQ(reports.shown.size(), 1u);
+  const std::string& text = reports.shown[0].text;
+  const std::string start = "The page ";
+  ASSERT_TRUE(text.starts_with(start)) << text;
+  EXPECT_EQ(text.find(url), std::string::npos) << text;
+  const std::size_t cut = text.find("...", start.size());
+  ASSERT_NE(cut, std::string::npos) << text;
+  const std::string shown = text.substr(start.size(), cut - start.size());
+  EXPECT_TRUE(url.starts_with(shown)) << shown;
+  EXPECT_LE(shown.size(), 200u);
+  EXPECT_GE(shown.size(), 100u);
+}
+
 WebKitWebView* ViewOf(TMainForm& form) { return WEBKIT_WEB_VIEW(form.WebBrowser1.Widget().gobj()); }
 
 // Ends the page's renderer from the main loop as soon as `now` holds: by the engine's call, or
@@ -272,8 +313,7 @@ const Stop kStops[] = {
      [](TMainForm& form, Clock::time_point& at) {
        form.kaptcha.set_text(kCode);
        TerminateWhen(
-           form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at,
-           true);
+           form, [&form] { return form.WebBrowser1.ReadyState() == 1 && !ui::InCall(); }, at, true);
        Click(form.Verifica);
      },
      kKilled},

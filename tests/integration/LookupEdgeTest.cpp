@@ -184,6 +184,20 @@ TEST_F(Edge, ARetryOntoAPageThatRunsNoScriptsEndsItsWait) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// With a settle time of 0 the captcha step waits only for a captcha picture that is still
+// coming: a lookup page without one is ready as soon as it has loaded, not at the fallback.
+TEST_F(Edge, WithSettleZeroAPageWithoutACaptchaPictureIsReadyOnceLoaded) {
+  server.Add("/agenticod.html", kLookupWithoutCaptcha);
+  settings.captchaSettle = std::chrono::milliseconds(0);
+  // Without a code nothing is submitted, so the lookup page stays in the browser.
+  RunScenario(settings, {}, [&](TMainForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return form.WebBrowser1.ReadyState() == 4; }, 5000));
+    ASSERT_TRUE(form.Timer2.Ready);
+    EXPECT_TRUE(form.Timer2.Ready());
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Edge, ADocumentThatIsNotHtmlIsNoLookupPageAndCannotBeSubmitted) {
   server.Add("/agenticod.html", kLookupWithoutCaptcha);
   server.Add("/picture.svg", kSvg, "image/svg+xml");

@@ -10,6 +10,7 @@
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
+#include "LoopbackListener.h"
 #include "ui/Clipboard.h"
 
 using namespace lookup_testing;
@@ -202,6 +203,30 @@ TEST(Outcome, WrongCaptchaIsCaptchaAgainAndEachLookupHasItsLine) {
     ASSERT_TRUE(WaitFor([&] { return lines.size() == 2; }, 10000));
     EXPECT_EQ(lines[1], ExpectedLine(site.settings.site));
   });
+}
+
+// A submission's line is written once: a step that fails after its result (here the retry, on a
+// site that is gone) is told in its box, and a line it brings tells that step, not the
+// submission again.
+TEST(Outcome, AFailureAfterTheResultWritesNoSecondLineForTheSubmission) {
+  Standin site({"--no-captcha"});
+  Messages messages;
+  std::vector<std::string> lines;
+  RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
+    form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
+    ASSERT_EQ(lines[0], ExpectedLine(site.settings.site));
+    ASSERT_TRUE(form.NewButton.get_sensitive());
+    form.GetSettings().site =
+        "http://127.0.0.1:" + std::to_string(testing_support::LoopbackListener::UnusedPort());
+    Click(form.NewButton);
+    ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }, 15000));
+  });
+  ASSERT_EQ(messages.shown.size(), 1u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].find("\"step\":"), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find("\"step\":\"submission\""), std::string::npos) << lines[i];
+  }
 }
 
 // The message is the box's, whatever its wording.

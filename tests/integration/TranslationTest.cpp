@@ -126,6 +126,20 @@ TEST(Translation, TheProgramsOwnMessagesAreRomanian) {
               "Pagina " + url + " nu s-a încărcat: " + words);
   }
   {
+    // No page ever came: a submission forced anyway says so.
+    Site site({"--lookup-fault", "stall"});
+    site.settings.loadTimeout = std::chrono::milliseconds(200);
+    Messages messages;
+    RunScenario(site.settings, {}, [&](TMainForm& form) {
+      ASSERT_EQ(form.WebBrowser1.Document(), nullptr);
+      messages.shown.clear();  // the start-up wait's own report
+      form.Verifica.set_sensitive(true);
+      Click(form.Verifica);
+    });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Browserul nu conține nicio pagină.");
+  }
+  {
     Settings settings = SiteSettings("ftp://127.0.0.1");
     EXPECT_EQ(firstMessage(settings),
               "PELVORIK_SITE nu poate fi folosită: schema sa trebuie să fie http sau https.");
