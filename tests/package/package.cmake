@@ -50,7 +50,8 @@ add_test(NAME Docs.EverySettingInHelpManualAndGuide
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SettingsDocumentedTest.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:pelvorik>)
 
-# The README and the guides in docs/ link to each other's sections; none leads nowhere.
+# The README and the guides in docs/ link to each other's sections; none leads nowhere, and the
+# README's map of the folders leaves none out.
 add_test(NAME Docs.EveryLinkLeadsSomewhere
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/DocsLinksTest.py ${CMAKE_SOURCE_DIR})
 
