@@ -10,27 +10,22 @@
 #include <vector>
 
 #include "BrowserHarness.h"
-#include "ChildProcess.h"
 #include "LookupScenario.h"
 
 using namespace lookup_testing;
-using testing_support::ChildProcess;
 
 namespace {
 
 const std::string kCode = "AB12C";
 const std::string kCif = "12345674";
 
-struct Site {
-  explicit Site(std::vector<std::string> options) : process(STANDIN_PATH, Args(options)) {
-    settings = SiteSettings("http://" + testing_support::StartStandin(process));
-  }
-  static std::vector<std::string> Args(std::vector<std::string> options) {
-    options.insert(options.begin(), {"--port", "0", "--print-posts"});
-    return options;
-  }
-  ChildProcess process;
-  Settings settings;
+// The stand-in tells each submission it receives.
+struct Site : StandinSite {
+  explicit Site(std::vector<std::string> options)
+      : StandinSite(STANDIN_PATH, [&] {
+          options.insert(options.begin(), "--print-posts");
+          return options;
+        }()) {}
 };
 
 // A press and release of `keyval` on the window, as the keyboard sends them.

@@ -64,20 +64,9 @@ std::string ExpectedCopy() {
   return copy;
 }
 
-class Standin {
- public:
+struct Standin : StandinSite {
   explicit Standin(std::vector<std::string> options)
-      : process_(STANDIN_PATH, Args(std::move(options))) {
-    settings = SiteSettings("http://" + testing_support::StartStandin(process_));
-  }
-  Settings settings;
-
- private:
-  static std::vector<std::string> Args(std::vector<std::string> options) {
-    options.insert(options.begin(), {"--port", "0"});
-    return options;
-  }
-  ChildProcess process_;
+      : StandinSite(STANDIN_PATH, std::move(options)) {}
 };
 
 // What another program reads from the clipboard, while this one serves it.

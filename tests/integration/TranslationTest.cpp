@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "BrowserHarness.h"
-#include "ChildProcess.h"
 #include "LookupScenario.h"
 #include "LoopbackListener.h"
 #include "dom/Strings.h"
 #include "l10n/Translate.h"
 
 using namespace lookup_testing;
-using testing_support::ChildProcess;
 
 namespace {
 
@@ -39,16 +37,8 @@ class InLocale {
   bool usable_ = false;
 };
 
-struct Site {
-  explicit Site(std::vector<std::string> options) : process(STANDIN_PATH, Args(options)) {
-    settings = SiteSettings("http://" + testing_support::StartStandin(process));
-  }
-  static std::vector<std::string> Args(std::vector<std::string> options) {
-    options.insert(options.begin(), {"--port", "0"});
-    return options;
-  }
-  ChildProcess process;
-  Settings settings;
+struct Site : StandinSite {
+  explicit Site(std::vector<std::string> options) : StandinSite(STANDIN_PATH, std::move(options)) {}
 };
 
 TEST(Translation, TheWindowsOwnTextsStayAsLaidOutInRomanian) {

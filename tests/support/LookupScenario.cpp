@@ -57,6 +57,14 @@ StandinProcess::StandinProcess(const std::string& path, std::vector<std::string>
   host_ = testing_support::StartStandin(process_);
 }
 
+StandinSite::StandinSite(const std::string& path, std::vector<std::string> options)
+    : process(path, [&] {
+        options.insert(options.begin(), {"--port", "0"});
+        return options;
+      }()) {
+  settings = SiteSettings("http://" + testing_support::StartStandin(process));
+}
+
 TMainForm* ProgramWindow() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels())
     if (auto* form = dynamic_cast<TMainForm*>(window)) return form;

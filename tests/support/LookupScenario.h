@@ -60,6 +60,14 @@ class StandinProcess {
   std::string host_;
 };
 
+// The stand-in started on a free port with `options` as they are, and settings that point the
+// program at it, every other setting at its default.
+struct StandinSite {
+  StandinSite(const std::string& path, std::vector<std::string> options);
+  testing_support::ChildProcess process;
+  Settings settings;
+};
+
 // The program's window, also while its creation handler runs; null when there is none.
 TMainForm* ProgramWindow();
 
