@@ -24,10 +24,12 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   sigc::connection start;
   RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
     // The body starts once the start-up is over: the lookup page interactive or its failure
-    // told, as the window's own steps do.
+    // told, as the window's own steps do. It starts from the main loop itself, never inside
+    // one of the program's waits (a load, a call into the page), which could not end while the
+    // body waits above it.
     start = Glib::signal_timeout().connect(
         [&] {
-          if (!form.Started()) return true;
+          if (!form.Started() || g_main_depth() > 1) return true;
           body(form);
           form.hide();
           return false;
