@@ -87,18 +87,7 @@ void RunWithRecords(const Settings& settings, const std::string& saveDir,
   RunPelvorik({kCif, false, saveDir, std::nullopt}, settings, [&](TMainForm& form) {
     form.Now = [] { return std::chrono::system_clock::from_time_t(kCheckedAt); };
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
-    // Once the start-up is over, and from the main loop itself, never from inside one of the
-    // program's waits (a page load, a call into the page), which could not end while the body
-    // waits above it; a timer rather than an idle source, so that the wait costs the program
-    // nothing.
-    start = Glib::signal_timeout().connect(
-        [&] {
-          if (!form.Started() || g_main_depth() > 1) return true;
-          body(form);
-          form.hide();
-          return false;
-        },
-        10);
+    start = StartBody(form, body);
   });
   start.disconnect();
 }

@@ -15,6 +15,21 @@ Settings SiteSettings(const std::string& site) {
   return settings;
 }
 
+sigc::connection StartBody(TMainForm& form, const std::function<void(TMainForm&)>& body) {
+  // Once the start-up is over (the lookup page interactive or its failure told, as the window's
+  // own steps do), and from the main loop itself, never inside one of the program's waits (a
+  // load, a call into the page), which could not end while the body waits above it. A timer
+  // rather than an idle source, so that the wait costs the program nothing.
+  return Glib::signal_timeout().connect(
+      [&form, body] {
+        if (!form.Started() || g_main_depth() > 1) return true;
+        body(form);
+        form.hide();
+        return false;
+      },
+      2);
+}
+
 void RunScenario(const Settings& settings, const std::vector<std::string>& args,
                  const std::function<void(TMainForm&)>& body) {
   std::vector<std::string> storage{"pelvorik"};
@@ -22,20 +37,8 @@ void RunScenario(const Settings& settings, const std::vector<std::string>& args,
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   sigc::connection start;
-  RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings, [&](TMainForm& form) {
-    // The body starts once the start-up is over: the lookup page interactive or its failure
-    // told, as the window's own steps do. It starts from the main loop itself, never inside
-    // one of the program's waits (a load, a call into the page), which could not end while the
-    // body waits above it.
-    start = Glib::signal_timeout().connect(
-        [&] {
-          if (!form.Started() || g_main_depth() > 1) return true;
-          body(form);
-          form.hide();
-          return false;
-        },
-        2);
-  });
+  RunPelvorik(static_cast<int>(argv.size()), argv.data(), settings,
+              [&](TMainForm& form) { start = StartBody(form, body); });
   // Closed before its loop ran, the program never started the body.
   start.disconnect();
 }

@@ -21,6 +21,11 @@ namespace lookup_testing {
 void RunScenario(const Settings& settings, const std::vector<std::string>& args,
                  const std::function<void(TMainForm&)>& body);
 
+// Runs `body` on `form` once its start-up is over, from the main loop itself and never inside
+// one of the program's waits, then closes the window; disconnect the result if the program
+// ends before.
+sigc::connection StartBody(TMainForm& form, const std::function<void(TMainForm&)>& body);
+
 // Settings that point the program at `site`, with every other setting at its default.
 Settings SiteSettings(const std::string& site);
 
