@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "SettingsTable.h"
@@ -138,44 +139,50 @@ void CheckPath(std::string_view path, const std::string& variable) {
   }
 }
 
+// A whole number from `minimum` to `maximum`; nothing when the variable is unset or empty, and
+// `fault` (the first only) worded by `range` when it is no such number.
+std::optional<guint64> ReadWhole(const std::function<const char*(const char*)>& variable,
+                                 const char* name, std::int64_t minimum, std::int64_t maximum,
+                                 const std::function<std::string()>& range, std::string& fault) {
+  const char* value = variable(name);
+  if (!value || !*value) return std::nullopt;
+  guint64 parsed = 0;
+  if (g_ascii_string_to_unsigned(value, 10, static_cast<guint64>(minimum),
+                                 static_cast<guint64>(maximum), &parsed, nullptr))
+    return parsed;
+  if (fault.empty()) fault = l10n::Format(_("%s cannot be used: %s."), {name, range()});
+  return std::nullopt;
+}
+
 // A whole number of milliseconds from `minimum` (0 or 1) to the largest 32-bit value.
 std::chrono::milliseconds ReadMilliseconds(const std::function<const char*(const char*)>& variable,
                                            const char* name, std::chrono::milliseconds fallback,
                                            std::int64_t minimum, std::int64_t maximum,
                                            std::string& fault) {
-  const char* value = variable(name);
-  if (!value || !*value) return fallback;
-  guint64 parsed = 0;
-  if (g_ascii_string_to_unsigned(value, 10, static_cast<guint64>(minimum),
-                                 static_cast<guint64>(maximum), &parsed, nullptr))
-    return std::chrono::milliseconds(parsed);
-  const std::string most = std::to_string(maximum);
-  if (fault.empty())
-    fault = l10n::Format(
-        _("%s cannot be used: %s."),
-        {name, l10n::Format(
-                   minimum > 0 ? _("it must be a positive whole number of milliseconds, at most %s")
-                               : _("it must be a whole number of milliseconds from 0 to %s"),
-                   {most})});
-  return fallback;
+  const auto parsed = ReadWhole(
+      variable, name, minimum, maximum,
+      [&] {
+        return l10n::Format(
+            minimum > 0 ? _("it must be a positive whole number of milliseconds, at most %s")
+                        : _("it must be a whole number of milliseconds from 0 to %s"),
+            {std::to_string(maximum)});
+      },
+      fault);
+  return parsed ? std::chrono::milliseconds(*parsed) : fallback;
 }
 
 // Megabytes of memory, from `minimum` to `maximum`.
 unsigned ReadMegabytes(const std::function<const char*(const char*)>& variable, const char* name,
                        unsigned fallback, std::int64_t minimum, std::int64_t maximum,
                        std::string& fault) {
-  const char* value = variable(name);
-  if (!value || !*value) return fallback;
-  guint64 parsed = 0;
-  if (g_ascii_string_to_unsigned(value, 10, static_cast<guint64>(minimum),
-                                 static_cast<guint64>(maximum), &parsed, nullptr))
-    return static_cast<unsigned>(parsed);
-  if (fault.empty())
-    fault =
-        l10n::Format(_("%s cannot be used: %s."),
-                     {name, l10n::Format(_("it must be a whole number of megabytes from %s to %s"),
-                                         {std::to_string(minimum), std::to_string(maximum)})});
-  return fallback;
+  const auto parsed = ReadWhole(
+      variable, name, minimum, maximum,
+      [&] {
+        return l10n::Format(_("it must be a whole number of megabytes from %s to %s"),
+                            {std::to_string(minimum), std::to_string(maximum)});
+      },
+      fault);
+  return parsed ? static_cast<unsigned>(*parsed) : fallback;
 }
 
 }  // namespace
