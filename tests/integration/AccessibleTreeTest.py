@@ -13,6 +13,7 @@ import sys
 import time
 
 import own_bus
+from a11y_checks import check, failures, start_standin, start_x
 
 own_bus.run_on_own_bus()
 
@@ -20,38 +21,6 @@ import pyatspi  # noqa: E402  (only inside the test's own bus)
 
 APP = "org.tarvendo.Pelvorik"
 CAPTCHA = "AB12C"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def start_x():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit("the X server did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
-
-
-def start_standin(path):
-    standin = subprocess.Popen([path, "--port", "0", "--captcha-code", CAPTCHA],
-                               stdout=subprocess.PIPE, text=True)
-    line = standin.stdout.readline()
-    if not line.startswith("listening on "):
-        sys.exit("the stand-in did not start: " + line)
-    return standin, line.split()[-1]
 
 
 class Node:
@@ -144,7 +113,7 @@ def check_common(nodes, state):
 def main():
     pelvorik, standin_path = sys.argv[1:3]
     x, display = start_x()
-    standin, host = start_standin(standin_path)
+    standin, host = start_standin(standin_path, ["--captcha-code", CAPTCHA])
     env = dict(os.environ, DISPLAY=display, PELVORIK_HOST=host)
     env.pop("NO_AT_BRIDGE", None)
     program = subprocess.Popen([pelvorik, "12345674"], env=env)

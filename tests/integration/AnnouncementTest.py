@@ -14,6 +14,7 @@ import sys
 import time
 
 import own_bus
+from a11y_checks import check, failures, start_standin, start_x
 
 own_bus.run_on_own_bus()
 
@@ -22,38 +23,7 @@ from gi.repository import GLib
 
 APP = "org.tarvendo.Pelvorik"
 CAPTCHA = "AB12C"
-failures = []
 heard = []  # (kind, role, name, text) in the order they came
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def start_x():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit("the X server did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
-
-
-def start_standin(path, options):
-    standin = subprocess.Popen([path, "--port", "0"] + options, stdout=subprocess.PIPE, text=True)
-    line = standin.stdout.readline()
-    if not line.startswith("listening on "):
-        sys.exit("the stand-in did not start: " + line)
-    return standin, line.split()[-1]
 
 
 def safe(read, default=""):
