@@ -129,6 +129,7 @@ Navigation BrowserCore::BeginNavigation(bool submission) {
   still_ = false;
   stepStart_ = std::chrono::steady_clock::now();
   submitting_ = submission;
+  loadedAgain_ = false;
   StopWatchingResource();
   return std::exchange(navigation_, Navigation::Requested);
 }
@@ -291,9 +292,24 @@ void BrowserCore::OnLoadChanged(WebKitLoadEvent event) {
   }
 }
 
+bool BrowserCore::LoadAgain(const char* uri, const GError* error) {
+  // The engine's own connection ahead of a load can end the load with it, untold why: on a
+  // certificate it refuses, that refusal then never comes. Only a page fetched, never a form
+  // posted, is asked for again, and only once.
+  if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || submitting_ || loadedAgain_ ||
+      navigation_ != Navigation::Loading || requested_.empty() || Text(uri) != requested_)
+    return false;
+  loadedAgain_ = true;
+  navigation_ = Navigation::Requested;
+  requestSeen_ = false;
+  webkit_web_view_load_uri(view.get(), requested_.c_str());
+  return true;
+}
+
 void BrowserCore::OnLoadFailed(const char* uri, const GError* error) {
   // An earlier load, ended by the program's new navigation.
   if (navigation_ == Navigation::Requested) return;
+  if (LoadAgain(uri, error)) return;
   // The document held before, if any, is still the one shown.
   if (navigation_ == Navigation::Loading) navigation_ = Navigation::Ended;
   if (navigation_ == Navigation::Refused) navigation_ = Navigation::Failed;

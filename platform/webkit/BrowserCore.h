@@ -109,6 +109,8 @@ struct BrowserCore {
   // The engine's events.
   void OnLoadChanged(WebKitLoadEvent event);
   void OnLoadFailed(const char* uri, const GError* error);
+  // A load of the program's own page that the engine gave up by itself is started once more.
+  bool LoadAgain(const char* uri, const GError* error);
   // True when the decision was taken here, false to leave it to the engine.
   bool OnDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   // No login window: the request is cancelled, and the load fails with the cause.
@@ -180,6 +182,7 @@ struct BrowserCore {
   bool findPagePids_ = true;    // a process may have come or gone since
   int failingStatus_ = 0;
   bool submitting_ = false;  // the program's latest navigation is a form's submission
+  bool loadedAgain_ = false;  // that navigation was started once more after the engine gave it up
   PageAnswer answer_;
   // Documents committed so far; the number of the one that the program's latest navigation
   // brought (0: none yet); whether the load under way is the program's.
