@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "OwnSessionBus.h"
 #include "PrivateDisplay.h"
 #include "ui/Application.h"
 #include "webkit/WebBrowser.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   const auto display = std::make_unique<testing_support::PrivateXServer>(1280, 1024);
   setenv("DISPLAY", display->Name().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
+  const testing_support::OwnSessionBus bus;
   webkit::RunScriptsWithoutJit();
   ui::InitToolkit();
   ui::SetTitle("Tarvendo");
