@@ -45,23 +45,6 @@ double Median(std::vector<double> values) {
 
 double Mb(long kb) { return kb / 1024.0; }
 
-// CPU seconds that process `pid` and the children it has reaped have used, from /proc.
-double CpuSeconds(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto end = line.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(line.substr(end + 2));
-  std::vector<std::string> field;
-  for (std::string f; fields >> f;) field.push_back(f);
-  // After the name: state is field 3; utime, stime, cutime, cstime are fields 14 to 17.
-  if (field.size() < 15) return 0;
-  double ticks = 0;
-  for (int i = 11; i <= 14; ++i) ticks += std::stod(field[i]);
-  return ticks / double(sysconf(_SC_CLK_TCK));
-}
-
 struct Figures {
   std::vector<double> held, resident, processes, files, cpu;
   std::map<std::string, std::vector<double>> byMapping, byProcess;
@@ -83,7 +66,7 @@ bool Measure(XDisplay& display, const bench::Picture& picture, const std::string
   const std::vector<int> pids = testing_support::Tree(program.Pid());
   figures.held.push_back(Mb(testing_support::HeldKb(pids)));
   double cpu = 0;
-  for (int pid : pids) cpu += CpuSeconds(pid);
+  for (int pid : pids) cpu += testing_support::CpuSeconds(pid);
   figures.cpu.push_back(cpu * 1000);
   long resident = 0, files = 0;
   std::map<std::string, long> mappings;

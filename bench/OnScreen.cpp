@@ -55,15 +55,38 @@ bool Shows(const testing_support::ScreenPixels& screen, const Picture& picture, 
 double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& picture,
                     std::chrono::steady_clock::time_point start, int limitMs,
                     testing_support::WindowBox* window) {
+  // Tolerant of a browser's own colour rounding; the picture is specific enough not to be found
+  // by chance.
+  return MsUntil(
+      display, pid, [&](const testing_support::ScreenPixels& screen) {
+        return Shows(screen, picture, 24);
+      },
+      start, limitMs, window);
+}
+
+double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour,
+                      int pixels, std::chrono::steady_clock::time_point start, int limitMs,
+                      testing_support::WindowBox* window) {
+  return MsUntil(
+      display, pid, [&](const testing_support::ScreenPixels& screen) {
+        int seen = 0;
+        for (const std::uint32_t rgb : screen.rgb) seen += Near(rgb, colour, 8);
+        return seen >= pixels;
+      },
+      start, limitMs, window);
+}
+
+double MsUntil(testing_support::XDisplay& display, int pid,
+               const std::function<bool(const testing_support::ScreenPixels&)>& seen,
+               std::chrono::steady_clock::time_point start, int limitMs,
+               testing_support::WindowBox* window) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = start + std::chrono::milliseconds(limitMs);
   while (Clock::now() < deadline) {
     if (const testing_support::WindowBox box = display.FindWindowOf(pid)) {
       const testing_support::ScreenPixels screen =
           display.Grab(box.x, box.y, box.width, box.height);
-      // Tolerant of a browser's own scaling and colour rounding; the picture is specific
-      // enough not to be found by chance.
-      if (Shows(screen, picture, 24)) {
+      if (seen(screen)) {
         if (window) *window = box;
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ bool Shows(const testing_support::ScreenPixels& screen, const Picture& picture, 
 double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& picture,
                     std::chrono::steady_clock::time_point start, int limitMs,
                     testing_support::WindowBox* window = nullptr);
+
+// The same until the window holds at least `pixels` pixels of `colour` (0xRRGGBB), which
+// stays true of a block of it scaled a little, as a picture that is found whole would not.
+double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour,
+                      int pixels, std::chrono::steady_clock::time_point start, int limitMs,
+                      testing_support::WindowBox* window = nullptr);
+
+// The same until `seen` holds of the window's pixels.
+double MsUntil(testing_support::XDisplay& display, int pid,
+               const std::function<bool(const testing_support::ScreenPixels&)>& seen,
+               std::chrono::steady_clock::time_point start, int limitMs,
+               testing_support::WindowBox* window = nullptr);
 
 // The path of an installed program, or empty.
 std::string Installed(const std::string& name);

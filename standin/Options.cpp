@@ -64,6 +64,7 @@ std::optional<Script> ParseScript(std::string_view text) {
   if (text == "reload") return Script::Reload;
   if (text == "reload-once") return Script::ReloadOnce;
   if (text == "allocate") return Script::Allocate;
+  if (text == "submit") return Script::Submit;
   return std::nullopt;
 }
 
@@ -147,7 +148,7 @@ gboolean OnScript(const gchar* name, const gchar* text, gpointer data, GError** 
   if (!script)
     return Refuse(error, std::string(name) +
                              " needs print, alert, confirm, prompt, beforeunload, busy, "
-                             "controls, refresh, reload, reload-once or allocate");
+                             "controls, refresh, reload, reload-once, allocate or submit");
   Options& options = Parsed(data).options;
   (std::string_view(name) == "--answer-script" ? options.answerScript : options.lookupScript) =
       *script;
@@ -211,6 +212,7 @@ gboolean OnFlag(const gchar* name, const gchar* value, gpointer data, GError** e
   if (flag == "--one-form") parsed.options.oneForm = true;
   if (flag == "--stall") parsed.options.stall = true;
   if (flag == "--print-posts") parsed.options.printPosts = true;
+  if (flag == "--answer-mark") parsed.options.answerMark = true;
   if (flag == "--faults-once") parsed.options.faultsOnce = true;
   if (flag == "--print-requests") parsed.options.printRequests = true;
   if (flag == "--help" || flag == "-h") parsed.help = true;
@@ -240,7 +242,7 @@ std::string Usage() {
          "                        [--delay-ms N] [--captcha-delay-ms N] [--stall]\n"
          "                        [--lookup-delay-ms N]\n"
          "                        [--prefix /PATH]\n"
-         "                        [--layout usual|moved] [--print-posts]\n"
+         "                        [--layout usual|moved] [--print-posts] [--answer-mark]\n"
          "                        [--answer-fault FAULT] [--lookup-fault FAULT]\n"
          "                        [--form-target NAME] [--page-size WIDTHxHEIGHT]\n"
          "                        [--moving once|always] [--answer-script SCRIPT]\n"
@@ -252,7 +254,7 @@ std::string Usage() {
          "FAULT: no-content, attachment, stall, cut, auth, redirect, error, unavailable, empty or\n"
          "       gzip-bomb\n"
          "SCRIPT: print, alert, confirm, prompt, beforeunload, busy, controls, refresh, reload,\n"
-         "        reload-once or allocate\n";
+         "        reload-once, allocate or submit\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -284,6 +286,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       Flag("one-form"),
       Flag("stall"),
       Flag("print-posts"),
+      Flag("answer-mark"),
       Flag("faults-once"),
       Flag("print-requests"),
       Flag("help", 'h'),

@@ -40,6 +40,8 @@ enum class Script {
   Reload,        // location.reload() 100 ms after each load
   ReloadOnce,    // location.reload() once, on the first load in the browser's tab
   Allocate,      // holds 50 MB more every 100 ms, without end
+  Submit,        // the lookup form posted with the stand-in's company code, 300 ms after the
+                 // page loaded, as a person's click would (with --no-captcha: nothing to type)
 };
 
 struct Options {
@@ -55,6 +57,8 @@ struct Options {
   bool moved = false;       // the lookup page has its captcha elsewhere and other content in
                             // the place the fixed band expects it
   bool printPosts = false;  // every form posted is printed on stdout, as it arrived
+  bool answerMark = false;  // every answer shows a block of #ff00ff at the top right of its box,
+                            // where a watcher of the screen can find it
   Fault answerFault = Fault::None;     // how the answer to a submission fails
   Fault lookupFault = Fault::None;     // how the lookup page fails
   std::string formTarget;              // the lookup form's target (as "_blank"); empty: none

@@ -240,6 +240,17 @@ std::string Resized(std::string html, int width, int height) {
   return html;
 }
 
+std::string Marked(std::string html) {
+  const std::size_t end = html.rfind("</body>");
+  if (end == std::string::npos) return html;
+  // Over the box's top right corner, in page pixels: the page's container starts at 0,0.
+  html.insert(end, "<div style=\"position:absolute;" +
+                       Box(kAnswerLeft + kAnswerWidth - kMarkWidth - 12, kAnswerTop + 12,
+                           kMarkWidth, kMarkHeight) +
+                       ";background:#ff00ff\"></div>\n");
+  return html;
+}
+
 std::string Moving(std::string html, Motion motion) {
   if (motion == Motion::None) return html;
   const std::size_t body = html.find("<body>\n");

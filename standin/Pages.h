@@ -71,6 +71,12 @@ std::string NotFoundPage(std::string_view path, std::string_view prefix = {});
 // that side): everything stays in its place, and the rest is white.
 std::string Resized(std::string html, int width, int height);
 
+// An answer page with a block of #ff00ff, kMarkWidth x kMarkHeight, at the top right of its
+// answer box: a colour no page of the site has, for a watcher of the screen.
+constexpr int kMarkWidth = 200;
+constexpr int kMarkHeight = 50;
+std::string Marked(std::string html);
+
 // How a page moves its content while it is scrolled through.
 enum class Motion {
   None,

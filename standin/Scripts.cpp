@@ -39,6 +39,10 @@ std::string Body(Script script) {
       // Filled, so that the memory is really taken rather than only promised.
       return "const held = []; setInterval(() => { const block = new Uint8Array(50 << 20); "
              "block.fill(1); held.push(block); }, 100); answers.value = 'allocate';";
+    case Script::Submit:
+      return "addEventListener('load', () => setTimeout(() => { const form = "
+             "document.getElementById('cod').form; form.elements.cod.value = '12345674'; "
+             "form.submit(); }, 300)); answers.value = 'submit';";
   }
   return {};
 }

@@ -244,6 +244,7 @@ Response Site::Captcha(const Request& request) {
 Response Site::Result(const Request& request) {
   Response answer = AnswerPage(request);
   answer.body = Resized(std::move(answer.body), options_.pageWidth, options_.pageHeight);
+  if (options_.answerMark) answer.body = Marked(std::move(answer.body));
   // One code of a list fails while the others are answered.
   if (!options_.faultFor.empty() && Trim(Field(request.form, "cod")) != options_.faultFor)
     return answer;

@@ -171,4 +171,20 @@ std::vector<int> Tree(int root, int skip) {
   return tree;
 }
 
+double CpuSeconds(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto end = line.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(line.substr(end + 2));
+  std::vector<std::string> field;
+  for (std::string f; fields >> f;) field.push_back(f);
+  // After the name: state is field 3; utime, stime, cutime, cstime are fields 14 to 17.
+  if (field.size() < 15) return 0;
+  double ticks = 0;
+  for (int i = 11; i <= 14; ++i) ticks += std::stod(field[i]);
+  return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace testing_support

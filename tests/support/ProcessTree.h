@@ -10,6 +10,10 @@ namespace testing_support {
 // Every process below `root`, at any depth (the engine starts its helpers through a launcher).
 std::vector<int> Descendants(int root);
 
+// CPU seconds, user and system, that process `pid` and the children it reaped have used; 0
+// when it is gone.
+double CpuSeconds(int pid);
+
 // The process's command name ("pelvorik", "WebKitWebProces").
 std::string NameOf(int pid);
 
