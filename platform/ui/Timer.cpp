@@ -14,19 +14,26 @@ Timer::Timer(int intervalMs, bool enabled) : longestMs_(intervalMs), intervalMs_
   SetEnabled(enabled);
 }
 
-Timer::~Timer() { connection_.disconnect(); }
+Timer::~Timer() {
+  connection_.disconnect();
+  firstLook_.disconnect();
+}
 
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (!enabled) {
     connection_.disconnect();
+    firstLook_.disconnect();
     return;
   }
   ticked_ = false;
   due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(longestMs_);
   connection_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &Timer::Tick),
                                                intervalMs_ == 0 ? kReadyPollMs : intervalMs_);
+  // What is ready already goes on at the next turn of the main loop, not a poll later.
+  if (intervalMs_ == 0)
+    firstLook_ = Glib::signal_timeout().connect([this] { return Tick() && false; }, 0);
 }
 
 bool Timer::Due() {

@@ -21,7 +21,7 @@ class Timer {
   void SetEnabled(bool enabled);
   int Interval() const { return intervalMs_; }
   // Takes effect when the timer is next enabled. With 0, the first tick after enabling comes
-  // as soon as `Ready` holds (looked at every few milliseconds, never inside a call into the
+  // as soon as `Ready` holds (looked at once, then every few milliseconds, never inside a call into the
   // page), and at the latest after the interval the timer was made with; later ticks of the
   // same run follow at that interval, so a handler that keeps failing is not retried at once.
   void SetInterval(int intervalMs) { intervalMs_ = intervalMs; }
@@ -40,6 +40,7 @@ class Timer {
   bool ticked_ = false;  // since enabled
   std::chrono::steady_clock::time_point due_;
   sigc::connection connection_;
+  sigc::connection firstLook_;  // with the interval 0: the look at once, before the polls
 };
 
 }  // namespace ui

@@ -97,4 +97,19 @@ TEST_F(Guard, ATimerOfIntervalZeroTicksWhenReadyAndAtTheLatestAfterItsOwnInterva
   }
 }
 
+// What is ready when the timer is enabled goes on at the next turn of the main loop, not a
+// poll later: at settle time 0 each step follows the page at once.
+TEST_F(Guard, ATimerOfIntervalZeroThatIsReadyTicksAtTheNextTurnOfTheLoop) {
+  ui::Timer timer(600, false);
+  timer.SetInterval(0);
+  timer.Ready = [] { return true; };
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  // One turn that does not wait: no poll interval can have passed.
+  g_main_context_iteration(nullptr, FALSE);
+  timer.SetEnabled(false);
+  EXPECT_EQ(ticks, 1);
+}
+
 }  // namespace
