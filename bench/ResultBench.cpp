@@ -78,7 +78,10 @@ void Measure(testing_support::XDisplay& display, ChildProcess& site,
 
 }  // namespace
 
-int main() {
+// With another program's path as its argument (an earlier build, say), that program is measured
+// too, in the same rounds.
+int main(int argc, char** argv) {
+  const std::string other = argc > 1 ? argv[1] : "";
   const std::vector<std::string> common = {"--port", "0", "--no-captcha", "--answer-mark",
                                            "--print-posts"};
   ChildProcess programSite(STANDIN_PATH, common);
@@ -96,12 +99,13 @@ int main() {
   const std::map<std::string, std::string> env = {{"PELVORIK_SITE", programOrigin},
                                                   {"PELVORIK_CAPTCHA_SETTLE_MS", "0"},
                                                   {"PELVORIK_RESULT_SETTLE_MS", "0"}};
-  Figures ours;
+  Figures ours, earlier;
   std::vector<Figures> theirs(peers.size());
   // Interleaved, so that the machine's load falls on all alike; the first round warms the
   // caches of each and is not counted.
   for (int run = 0; run <= kRuns; ++run) {
     Measure(display, programSite, PELVORIK_PATH, {"12345674"}, env, run > 0, ours);
+    if (!other.empty()) Measure(display, programSite, other, {"12345674"}, env, run > 0, earlier);
     for (std::size_t i = 0; i < peers.size(); ++i)
       Measure(display, peerSite, peers[i].path, peers[i].args, peers[i].env, run > 0,
               theirs[i]);
@@ -111,6 +115,12 @@ int main() {
       "the program, settle times 0 (medians of %zu runs): answer on screen %.1f ms after the "
       "form reached the site; CPU of the whole lookup %.0f ms\n",
       ours.answerMs.size(), Median(ours.answerMs), Median(ours.cpuMs));
+  if (!other.empty())
+    std::printf(
+        "%s in the same rounds (medians of %zu runs): answer on screen %.1f ms, CPU %.0f ms; this "
+        "build takes %.2f of its time and %.2f of its CPU\n",
+        other.c_str(), earlier.answerMs.size(), Median(earlier.answerMs), Median(earlier.cpuMs),
+        Median(ours.answerMs) / Median(earlier.answerMs), Median(ours.cpuMs) / Median(earlier.cpuMs));
   double fastest = -1, thriftiest = -1;
   for (std::size_t i = 0; i < peers.size(); ++i) {
     const double ms = Median(theirs[i].answerMs), cpu = Median(theirs[i].cpuMs);
@@ -128,7 +138,7 @@ int main() {
         "thriftiest peer's CPU\n",
         Median(ours.answerMs) / fastest, Median(ours.cpuMs) / thriftiest);
   if (!skipped.empty()) std::printf("peers %s\n", skipped.c_str());
-  int missed = ours.missed;
+  int missed = ours.missed + earlier.missed;
   for (const Figures& f : theirs) missed += f.missed;
   if (missed) std::printf("runs whose post or answer never came, left out: %d\n", missed);
   return 0;
