@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct FormatCase {
   std::vector<std::string> values;
   const char* expected;
 };
+
+// Named by the message, so that the test's name stays the same from one build to the next.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
 
 class Format : public testing::TestWithParam<FormatCase> {};
 
