@@ -15,6 +15,7 @@
 #include "ChildProcess.h"
 #include "FixtureServer.h"
 #include "LookupScenario.h"
+#include "Median.h"
 #include "os/LineOutput.h"
 #include "ui/Application.h"
 #include "ui/MessagePump.h"
@@ -23,12 +24,9 @@
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using bench::Median;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? -1 : values[values.size() / 2];
-}
+namespace {
 
 // Milliseconds from the last draw of the result box before the line to the line written, per
 // run; the line's size in the last. A line that came before any draw of the box has no start to

@@ -13,6 +13,7 @@
 #include "BrowserHarness.h"
 #include "FixtureServer.h"
 #include "LookupPage.h"
+#include "Median.h"
 #include "dom/Browser.h"
 #include "dom/Interfaces.h"
 #include "dom/Strings.h"
@@ -21,14 +22,11 @@
 
 using Clock = std::chrono::steady_clock;
 
+using bench::Median;
+
 namespace {
 
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? -1 : values[values.size() / 2];
-}
 
 std::string Rows(int count) {
   std::string rows;

@@ -21,6 +21,7 @@
 
 #include "ChildProcess.h"
 #include "LookupScenario.h"
+#include "Median.h"
 #include "OnScreen.h"
 #include "PrivateDisplay.h"
 #include "ui/Application.h"
@@ -29,6 +30,8 @@
 
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
+
+using bench::Median;
 
 namespace {
 
@@ -41,12 +44,6 @@ double Ms(Clock::time_point start) {
 
 bool Until(const std::function<bool()>& condition) {
   return ui::PumpUntil(condition, std::chrono::milliseconds(10000));
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 struct InProcess {

@@ -25,23 +25,19 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Median.h"
 #include "OnScreen.h"
 #include "PrivateDisplay.h"
 #include "ProcessTree.h"
 #include "XDisplay.h"
 
 using namespace testing_support;
+using bench::Median;
 
 namespace {
 
 constexpr int kRuns = 7;
 constexpr std::size_t kLargest = 8;
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double Mb(long kb) { return kb / 1024.0; }
 

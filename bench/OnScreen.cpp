@@ -58,17 +58,17 @@ double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& 
   // Tolerant of a browser's own colour rounding; the picture is specific enough not to be found
   // by chance.
   return MsUntil(
-      display, pid, [&](const testing_support::ScreenPixels& screen) {
-        return Shows(screen, picture, 24);
-      },
+      display, pid,
+      [&](const testing_support::ScreenPixels& screen) { return Shows(screen, picture, 24); },
       start, limitMs, window);
 }
 
-double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour,
-                      int pixels, std::chrono::steady_clock::time_point start, int limitMs,
+double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour, int pixels,
+                      std::chrono::steady_clock::time_point start, int limitMs,
                       testing_support::WindowBox* window) {
   return MsUntil(
-      display, pid, [&](const testing_support::ScreenPixels& screen) {
+      display, pid,
+      [&](const testing_support::ScreenPixels& screen) {
         int seen = 0;
         for (const std::uint32_t rgb : screen.rgb) seen += Near(rgb, colour, 8);
         return seen >= pixels;

@@ -33,8 +33,8 @@ double MsUntilShown(testing_support::XDisplay& display, int pid, const Picture& 
 
 // The same until the window holds at least `pixels` pixels of `colour` (0xRRGGBB), which
 // stays true of a block of it scaled a little, as a picture that is found whole would not.
-double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour,
-                      int pixels, std::chrono::steady_clock::time_point start, int limitMs,
+double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t colour, int pixels,
+                      std::chrono::steady_clock::time_point start, int limitMs,
                       testing_support::WindowBox* window = nullptr);
 
 // The same until `seen` holds of the window's pixels.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Median.h"
 #include "OnScreen.h"
 #include "PrivateDisplay.h"
 #include "ProcessTree.h"
@@ -27,18 +28,14 @@
 using testing_support::ChildProcess;
 using Clock = std::chrono::steady_clock;
 
+using bench::Median;
+
 namespace {
 
 constexpr int kRuns = 7;
 // The stand-in's mark, 200 x 50 px, most of which must be on screen.
 constexpr std::uint32_t kMark = 0xFF00FF;
 constexpr int kMarkPixels = 200 * 50 * 8 / 10;
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct Figures {
   std::vector<double> answerMs, cpuMs;
@@ -47,18 +44,18 @@ struct Figures {
 
 // One lookup of a program or a browser; a run whose post or answer never came is counted as
 // missed, never recorded.
-void Measure(testing_support::XDisplay& display, ChildProcess& site,
-             const std::string& path, const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& env, bool counted, Figures& figures) {
+void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::string& path,
+             const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+             bool counted, Figures& figures) {
   // What an earlier window left on the screen must not pass for this one's answer.
   display.Wipe();
   ChildProcess program(path, args, env);
   const std::string post = site.ReadLine(20000);
   const auto posted = Clock::now();
   testing_support::WindowBox window;
-  const double ms =
-      post.empty() ? -1 : bench::MsUntilPainted(display, program.Pid(), kMark, kMarkPixels, posted, 10000,
-                                                  &window);
+  const double ms = post.empty() ? -1
+                                 : bench::MsUntilPainted(display, program.Pid(), kMark, kMarkPixels,
+                                                         posted, 10000, &window);
   double cpu = 0;
   if (ms >= 0) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -107,8 +104,7 @@ int main(int argc, char** argv) {
     Measure(display, programSite, PELVORIK_PATH, {"12345674"}, env, run > 0, ours);
     if (!other.empty()) Measure(display, programSite, other, {"12345674"}, env, run > 0, earlier);
     for (std::size_t i = 0; i < peers.size(); ++i)
-      Measure(display, peerSite, peers[i].path, peers[i].args, peers[i].env, run > 0,
-              theirs[i]);
+      Measure(display, peerSite, peers[i].path, peers[i].args, peers[i].env, run > 0, theirs[i]);
   }
   if (ours.answerMs.empty()) return std::fprintf(stderr, "no answer came\n"), 1;
   std::printf(
@@ -120,7 +116,8 @@ int main(int argc, char** argv) {
         "%s in the same rounds (medians of %zu runs): answer on screen %.1f ms, CPU %.0f ms; this "
         "build takes %.2f of its time and %.2f of its CPU\n",
         other.c_str(), earlier.answerMs.size(), Median(earlier.answerMs), Median(earlier.cpuMs),
-        Median(ours.answerMs) / Median(earlier.answerMs), Median(ours.cpuMs) / Median(earlier.cpuMs));
+        Median(ours.answerMs) / Median(earlier.answerMs),
+        Median(ours.cpuMs) / Median(earlier.cpuMs));
   double fastest = -1, thriftiest = -1;
   for (std::size_t i = 0; i < peers.size(); ++i) {
     const double ms = Median(theirs[i].answerMs), cpu = Median(theirs[i].cpuMs);

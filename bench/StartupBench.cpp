@@ -8,20 +8,15 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Median.h"
 #include "ProcessTree.h"
 #include "XDisplay.h"
 
 using namespace testing_support;
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main() {
   ChildProcess standin(STANDIN_PATH, {"--port", "0"});

@@ -21,8 +21,8 @@ class Timer {
   void SetEnabled(bool enabled);
   int Interval() const { return intervalMs_; }
   // Takes effect when the timer is next enabled. With 0, the first tick after enabling comes
-  // as soon as `Ready` holds (looked at once, then every few milliseconds, never inside a call into the
-  // page), and at the latest after the interval the timer was made with; later ticks of the
+  // as soon as `Ready` holds (looked at once, then every few milliseconds, never inside a call into
+  // the page), and at the latest after the interval the timer was made with; later ticks of the
   // same run follow at that interval, so a handler that keeps failing is not retried at once.
   void SetInterval(int intervalMs) { intervalMs_ = intervalMs; }
 

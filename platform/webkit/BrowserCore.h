@@ -181,7 +181,7 @@ struct BrowserCore {
   std::vector<long> pagePids_;  // the page processes, as last found
   bool findPagePids_ = true;    // a process may have come or gone since
   int failingStatus_ = 0;
-  bool submitting_ = false;  // the program's latest navigation is a form's submission
+  bool submitting_ = false;   // the program's latest navigation is a form's submission
   bool loadedAgain_ = false;  // that navigation was started once more after the engine gave it up
   PageAnswer answer_;
   // Documents committed so far; the number of the one that the program's latest navigation

@@ -24,9 +24,9 @@ bool GLibWouldStartABus() {
 
 OwnSessionBus::OwnSessionBus() {
   if (!GLibWouldStartABus()) return;
-  daemon_ = std::make_unique<ChildProcess>("/usr/bin/dbus-daemon",
-                                           std::vector<std::string>{"--session", "--nofork",
-                                                                    "--print-address=1"});
+  daemon_ = std::make_unique<ChildProcess>(
+      "/usr/bin/dbus-daemon",
+      std::vector<std::string>{"--session", "--nofork", "--print-address=1"});
   const std::string address = daemon_->ReadLine(20000);
   if (address.empty()) return;
   // The toolkit's connection is GLib's one session connection, made here on this bus. Programs
