@@ -289,7 +289,11 @@ TEST_F(FormFields, AFormWhoseFieldsShadowItsMembersIsWrittenAndSubmitted) {
     expected[name] = "v-" + name;
   }
   form_->SubmitForm(1);
-  EXPECT_LT(form_->WebBrowser1.ReadyState(), 4);
+  // The answer may have come whole while the submission's call waited; the old page is never
+  // complete after the call.
+  if (form_->WebBrowser1.ReadyState() == 4) {
+    EXPECT_EQ(DocumentUrl(), dom::ToWide(server_.Url("/answer.html")));
+  }
   ASSERT_TRUE(WaitComplete());
   EXPECT_EQ(DocumentUrl(), dom::ToWide(server_.Url("/answer.html")));
   ASSERT_EQ(server_.Posts().size(), 1u);
