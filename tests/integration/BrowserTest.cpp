@@ -225,8 +225,12 @@ std::vector<std::string> PageProcessEnvironments() {
   std::vector<std::string> found;
   for (int pid : testing_support::Descendants(getpid())) {
     if (testing_support::NameOf(pid).rfind("WebKitWebProces", 0) != 0) continue;
+    // Through getline, so that a process that ended meanwhile gives an empty text, not an
+    // exception; the environment holds no line breaks that matter here.
     std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
-    found.emplace_back(std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>());
+    std::string text;
+    std::getline(environ, text, '\x01');
+    if (!text.empty()) found.push_back(std::move(text));
   }
   return found;
 }

@@ -18,8 +18,11 @@ namespace testing_support {
 namespace {
 
 int ParentOf(int pid) {
+  // Read through getline, which turns a process that ended meanwhile (the read fails with
+  // ESRCH) into an empty line rather than an exception.
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::string stat;
+  std::getline(in, stat);
   const auto close = stat.rfind(')');
   if (close == std::string::npos) return 0;
   std::istringstream rest(stat.substr(close + 2));
