@@ -13,7 +13,7 @@ import sys
 import time
 
 import own_bus
-from a11y_checks import check, failures, start_standin, start_x
+from a11y_checks import application, check, failures, start_standin, start_x
 
 own_bus.run_on_own_bus()
 
@@ -50,18 +50,6 @@ def tree(accessible, depth=0):
         if child is not None:
             nodes += tree(child, depth + 1)
     return nodes
-
-
-def application(limit):
-    deadline = time.time() + limit
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == APP and app.childCount:
-                return app
-        time.sleep(0.2)
-    sys.exit("the program never showed on the accessibility bus")
 
 
 def wait_for(app, condition, limit, what):
@@ -118,7 +106,7 @@ def main():
     env.pop("NO_AT_BRIDGE", None)
     program = subprocess.Popen([pelvorik, "12345674"], env=env)
     try:
-        app = application(30)
+        app = application(pyatspi.Registry, APP, 30, time.sleep)
         nodes = wait_for(app, lambda n: showing(n, "image", "Imagine captcha") and any(
             b.sensitive for b in find(n, "push button", "Verifica")), 20, "the captcha")
         read_aloud(nodes, "captcha shown")

@@ -14,7 +14,7 @@ import sys
 import time
 
 import own_bus
-from a11y_checks import check, failures, start_standin, start_x
+from a11y_checks import application, check, failures, start_standin, start_x
 
 own_bus.run_on_own_bus()
 
@@ -78,18 +78,6 @@ def spoken(event, text):
         kind == "focus" and (text in said or text in name))
 
 
-def application(limit):
-    deadline = time.time() + limit
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == APP and app.childCount:
-                return app
-        pump(0.2)
-    sys.exit("the program never showed on the accessibility bus")
-
-
 def descendants(accessible):
     found = [accessible]
     for index in range(accessible.childCount):
@@ -146,7 +134,7 @@ def whole_lookup(pelvorik, display, standin_path):
     since = len(heard)
     program = run(pelvorik, display, host, "12345674")
     try:
-        app = application(30)
+        app = application(pyatspi.Registry, APP, 30, pump)
         print("--- captcha")
         wait_heard(lambda e: spoken(e, "Captcha afișată"), 20, "the captcha shown", since)
         type_captcha(app, CAPTCHA)
@@ -182,7 +170,7 @@ def failure(pelvorik, display, standin_path):
     since = len(heard)
     program = run(pelvorik, display, host, "12345674")
     try:
-        app = application(30)
+        app = application(pyatspi.Registry, APP, 30, pump)
         print("--- failure")
         deadline = time.time() + 20
         box = None

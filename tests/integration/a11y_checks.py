@@ -2,6 +2,7 @@
 import os
 import subprocess
 import sys
+import time
 
 failures = []
 
@@ -34,3 +35,17 @@ def start_standin(path, options):
     if not line.startswith("listening on "):
         sys.exit("the stand-in did not start: " + line)
     return standin, line.split()[-1]
+
+
+def application(registry, name, limit, wait):
+    """The program `name` on the accessibility bus once it shows a window there; `wait(seconds)`
+    passes the time between looks."""
+    deadline = time.time() + limit
+    while time.time() < deadline:
+        desktop = registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == name and app.childCount:
+                return app
+        wait(0.2)
+    sys.exit("the program never showed on the accessibility bus")
