@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,21 +53,10 @@ std::string FlatPage() {
 
 // CPU seconds that this program's page processes have used so far, from /proc.
 double PageProcessCpu() {
-  const double tick = double(sysconf(_SC_CLK_TCK));
   double seconds = 0;
-  for (const int pid : testing_support::Descendants(getpid())) {
-    if (testing_support::NameOf(pid) != "WebKitWebProces") continue;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    for (int i = 0; i < 11; ++i) rest >> field;  // state .. cmajflt
-    long user = 0, system = 0;
-    rest >> user >> system;
-    seconds += (user + system) / tick;
-  }
+  for (const int pid : testing_support::Descendants(getpid()))
+    if (testing_support::NameOf(pid) == "WebKitWebProces")
+      seconds += testing_support::CpuSeconds(pid);
   return seconds;
 }
 

@@ -17,19 +17,24 @@
 namespace testing_support {
 namespace {
 
-int ParentOf(int pid) {
-  // Read through getline, which turns a process that ended meanwhile (the read fails with
-  // ESRCH) into an empty line rather than an exception.
+// The fields of /proc/PID/stat after the command name, from the state on; empty when the
+// process is gone. Read through getline, which turns a process that ended meanwhile (the read
+// fails with ESRCH) into an empty line rather than an exception.
+std::vector<std::string> StatFields(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat;
   std::getline(in, stat);
   const auto close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
+  if (close == std::string::npos) return {};
   std::istringstream rest(stat.substr(close + 2));
-  std::string state;
-  int parent = 0;
-  rest >> state >> parent;
-  return parent;
+  std::vector<std::string> fields;
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
+int ParentOf(int pid) {
+  const std::vector<std::string> fields = StatFields(pid);
+  return fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
 }
 
 // "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1" gives "libLLVM-15.so.1"; anonymous mappings keep
@@ -175,14 +180,7 @@ std::vector<int> Tree(int root, int skip) {
 }
 
 double CpuSeconds(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto end = line.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(line.substr(end + 2));
-  std::vector<std::string> field;
-  for (std::string f; fields >> f;) field.push_back(f);
+  const std::vector<std::string> field = StatFields(pid);
   // After the name: state is field 3; utime, stime, cutime, cstime are fields 14 to 17.
   if (field.size() < 15) return 0;
   double ticks = 0;
