@@ -1,5 +1,6 @@
 """What the AT-SPI tests share: their checks, their X server and the stand-in."""
 import os
+import random
 import subprocess
 import sys
 import time
@@ -14,19 +15,22 @@ def check(condition, what):
 
 
 def start_x():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit("the X server did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
+    # A named display, away from the low numbers that servers ending elsewhere still unlink
+    # their sockets from; its lock makes a clash fail, and another number is tried.
+    for _ in range(20):
+        number = str(random.randrange(1000, 31000))
+        read, write = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", ":" + number, "-displayfd", str(write), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read, "rb") as pipe:
+            written = pipe.readline().decode().strip()
+        if written == number:
+            return server, ":" + number
+        server.wait()
+    sys.exit("the X server did not start")
 
 
 def start_standin(path, options):

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -47,15 +48,22 @@ std::string FindProgram(const std::string& name) {
 PrivateXServer::PrivateXServer(int width, int height) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) throw std::runtime_error("Xvfb is not installed");
-  // The server picks a free display and writes its number to the pipe; without -noreset it would
-  // drop the resources set here when the setting client disconnects.
-  server_ = std::make_unique<ChildProcess>(
-      xvfb,
-      std::vector<std::string>{"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                               std::to_string(width) + "x" + std::to_string(height) + "x24"});
-  const std::string number = server_->ReadLine(20000);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  name_ = ":" + number;
+  // A number of the server's own choosing would be the lowest free one, which a server that is
+  // just ending still unlinks its socket from: the page process, sandboxed, reaches the display
+  // only through that socket. A named display takes a lock, so a clash fails here and another
+  // number is tried. Without -noreset the server would drop the resources set here when the
+  // setting client disconnects.
+  std::random_device seed;
+  std::uniform_int_distribution<int> numbers(1000, 30999);
+  for (int attempt = 0; attempt < 20 && name_.empty(); ++attempt) {
+    const std::string number = std::to_string(numbers(seed));
+    server_ = std::make_unique<ChildProcess>(
+        xvfb, std::vector<std::string>{
+                  ":" + number, "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                  std::to_string(width) + "x" + std::to_string(height) + "x24"});
+    if (server_->ReadLine(20000) == number) name_ = ":" + number;
+  }
+  if (name_.empty()) throw std::runtime_error("Xvfb did not start");
 }
 
 void PrivateXServer::SetResources(const std::string& resources) {
