@@ -443,7 +443,7 @@ bool BrowserCore::OnAuthenticate(WebKitAuthenticationRequest* request) {
 
 void BrowserCore::CheckPageMemory() {
   if (stopped_) return;
-  // Finding the processes costs a scan of all; reading one's memory, a small file.
+  // Finding the processes costs a walk down the process tree; reading one's memory, a small file.
   if (std::exchange(findPagePids_, false)) pagePids_ = PageProcessIds();
   for (const long pid : pagePids_) {
     const long kb = OwnMemoryKb(pid);
