@@ -18,6 +18,7 @@
 #include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessagePump.h"
+#include "ui/Resize.h"
 #include "ui/WorkArea.h"
 
 namespace {
@@ -245,7 +246,7 @@ Gtk::Widget& TMainForm::FieldToType() {
 
 void TMainForm::SetClientHeight(int height) {
   client_.SetSize(kClientWidth, height);
-  resize(kClientWidth, height);
+  ui::ResizeAndPaintSoon(*this, kClientWidth, height);
 }
 
 void TMainForm::ShowResultBox() {
