@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include <gdkmm/pixbuf.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/icontheme.h>
@@ -8,6 +9,7 @@
 
 #include <deque>
 #include <stdexcept>
+#include <vector>
 
 #include "l10n/Translate.h"
 #include "ui/MessageBox.h"
@@ -54,6 +56,25 @@ void InitToolkit() {
 void SetApplicationId(const std::string& id) { g_set_prgname(id.c_str()); }
 
 void SetDefaultIcon(const std::string& name, const std::string& themesBeside) {
+  // The program's own pictures, read where its icons lie in the theme's layout. Asking the
+  // icon theme for the name instead loads the whole theme, which cost the start some 20 ms of
+  // processor time before the window could show.
+  const std::string hicolor = themesBeside + "/hicolor";
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> pictures;
+  if (GDir* sizes = g_dir_open(hicolor.c_str(), 0, nullptr)) {
+    while (const char* size = g_dir_read_name(sizes)) {
+      const std::string file = hicolor + "/" + size + "/apps/" + name + ".png";
+      if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) continue;
+      try {
+        pictures.push_back(Gdk::Pixbuf::create_from_file(file));
+      } catch (const Glib::Error&) {
+        // A picture that does not load is left out; the others serve.
+      }
+    }
+    g_dir_close(sizes);
+  }
+  if (!pictures.empty()) return Gtk::Window::set_default_icon_list(pictures);
+  // Icons installed elsewhere: the theme's of that name.
   const Glib::RefPtr<Gtk::IconTheme> theme = Gtk::IconTheme::get_default();
   if (!theme->has_icon(name) && !themesBeside.empty()) theme->append_search_path(themesBeside);
   Gtk::Window::set_default_icon_name(name);

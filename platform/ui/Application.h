@@ -16,9 +16,9 @@ void InitToolkit();
 // the desktop entry's name without ".desktop". Set it before InitToolkit.
 void SetApplicationId(const std::string& id);
 
-// Every window's icon, the desktop's icon of that name (the application id); where the icon
-// theme has none, as when the program runs from its build tree, the icon themes under
-// `themesBeside` are searched too.
+// Every window's icon: the pictures of the icon of that name (the application id) that the
+// icon themes under `themesBeside` hold in hicolor's folders of fixed sizes, as the install and
+// the build tree lay them out; where there are none, the icon theme's icon of that name.
 void SetDefaultIcon(const std::string& name, const std::string& themesBeside);
 
 void SetTitle(const std::string& title);
