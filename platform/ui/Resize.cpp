@@ -10,6 +10,11 @@ namespace ui {
 void ResizeAndPaintSoon(Gtk::Window& window, int width, int height) {
   window.resize(width, height);
   if (!window.get_realized() || !window.get_visible()) return;
+  // One wait serves every resize before the confirmation.
+  static const Glib::Quark waitingKey("pelvorik-paint-waiting");
+  if (window.get_data(waitingKey)) return window.check_resize();
+  static char waitingMark;
+  window.set_data(waitingKey, &waitingMark);
   // One confirmation is awaited: the first ends the wait, after its signal is over. Before the
   // toolkit's own handler, which ends the signal; what that handler leaves to the next frame is
   // done at once after it.
@@ -18,6 +23,7 @@ void ResizeAndPaintSoon(Gtk::Window& window, int width, int height) {
       [&window, waiting](GdkEventConfigure*) {
         const auto paint = [&window, waiting] {
           waiting->disconnect();
+          window.remove_data(waitingKey);
           window.check_resize();
           if (auto gdkWindow = window.get_window()) gdkWindow->process_updates(true);
         };
