@@ -1,18 +1,17 @@
 #include "ProcessTree.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unordered_set>
 #include <utility>
+
+#include "webkit/PageProcess.h"
 
 namespace testing_support {
 namespace {
@@ -30,11 +29,6 @@ std::vector<std::string> StatFields(int pid) {
   std::vector<std::string> fields;
   for (std::string field; rest >> field;) fields.push_back(field);
   return fields;
-}
-
-int ParentOf(int pid) {
-  const std::vector<std::string> fields = StatFields(pid);
-  return fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
 }
 
 // "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1" gives "libLLVM-15.so.1"; anonymous mappings keep
@@ -75,18 +69,8 @@ std::string FamilyOf(const std::string& mapping) {
 }
 
 std::vector<int> Descendants(int root) {
-  std::vector<std::pair<int, int>> all;
-  if (DIR* proc = opendir("/proc")) {
-    while (dirent* entry = readdir(proc))
-      if (int pid = std::atoi(entry->d_name); pid > 0) all.emplace_back(pid, ParentOf(pid));
-    closedir(proc);
-  }
-  std::vector<int> found{root};
-  for (std::size_t i = 0; i < found.size(); ++i)
-    for (const auto& [pid, parent] : all)
-      if (parent == found[i]) found.push_back(pid);
-  found.erase(found.begin());
-  return found;
+  const std::vector<long> below = webkit::ProcessesBelow(root);
+  return {below.begin(), below.end()};
 }
 
 std::string NameOf(int pid) {
