@@ -185,8 +185,15 @@ class HostilePage : public FormOnFixtures, public ::testing::WithParamInterface<
   bool WaitForDocument(const std::string& path) {
     return ui::PumpUntil(
         [&] {
-          return form_->WebBrowser1.ReadyState() == 4 && form_->WebBrowser1.Document() &&
-                 DocumentUrl() == dom::ToWide(Url(path));
+          try {
+            return form_->WebBrowser1.ReadyState() == 4 && form_->WebBrowser1.Document() &&
+                   DocumentUrl() == dom::ToWide(Url(path));
+          } catch (const dom::Error& e) {
+            // The document went between the two calls, as it does while a page goes back or
+            // forward by itself: the load goes on.
+            if (std::string(e.what()) != "The page has changed.") throw;
+            return false;
+          }
         },
         10s);
   }
@@ -324,7 +331,13 @@ const Row kRows[] = {
        } catch (const dom::Error& e) {
          EXPECT_STREQ(e.what(), "The page has changed.");
        }
-       form.WriteFieldValue(1, "go", "forward");
+       // The page goes forward as soon as it sees the value, which may be before the write's
+       // answer is back: then the write says that the page has changed, which is as true.
+       try {
+         form.WriteFieldValue(1, "go", "forward");
+       } catch (const dom::Error& e) {
+         EXPECT_STREQ(e.what(), "The page has changed.");
+       }
        ASSERT_TRUE(t.WaitForDocument("/history-b.html")) << dom::ToAnsi(t.DocumentUrl());
        EXPECT_EQ(t.Read(1, "cod"), "from-b");
        EXPECT_EQ(ListFormNames(dom::As<dom::Document>(form.WebBrowser1.Document())),
