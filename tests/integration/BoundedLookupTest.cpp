@@ -96,11 +96,6 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
     return std::count_if(reports.shown.begin(), reports.shown.end(),
                          [&](const auto& shown) { return std::regex_match(shown.text, expected); });
   };
-  const auto texts = [&] {
-    std::string all;
-    for (const auto& shown : reports.shown) all += "\n  " + shown.text;
-    return all;
-  };
   RunScenario(settings, {kCif}, [&](TMainForm& form) {
     form.OutcomeLines = [&](const std::string& line) { lines.push_back(line); };
     ASSERT_TRUE(WaitFor([&] { return told() == 1; }, 30000));
@@ -117,7 +112,7 @@ TEST_P(Bounded, TellsWhatHappenedAndLeavesAWayBack) {
     Click(form.NewButton);
     if (row.onAnswer) {
       EXPECT_TRUE(WaitFor([&] { return form.Verifica.get_sensitive(); }, 10000));
-      EXPECT_EQ(reports.shown.size(), 1u) << "the messages:" << texts();
+      EXPECT_EQ(reports.shown.size(), 1u) << "the messages:" << reports.Texts();
     } else {
       // The same page fails the same way, told anew: the bound holds for each step.
       EXPECT_TRUE(WaitFor([&] { return told() == 2; }, 30000));

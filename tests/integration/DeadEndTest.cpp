@@ -352,9 +352,7 @@ TEST_P(DeadEnd, EndsWithItsMessageInTimeAndTheRetryBringsTheCaptchaBack) {
   if (expected.empty()) {
     EXPECT_TRUE(reports.shown.empty()) << reports.shown[0].text;
   } else {
-    std::string texts;
-    for (const Reports::Shown& shown : reports.shown) texts += "\n  " + shown.text;
-    ASSERT_EQ(reports.shown.size(), 1u) << "the messages:" << texts;
+    ASSERT_EQ(reports.shown.size(), 1u) << "the messages:" << reports.Texts();
     EXPECT_EQ(reports.shown[0].text, expected);
   }
   const double ms = MsBetween(from, reports.shown.empty() ? reached : reports.shown[0].at);

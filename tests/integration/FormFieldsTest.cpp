@@ -238,18 +238,13 @@ TEST_F(FormFields, SubmitPostsTheValuesAndTheStateWaitsForTheAnswer) {
   form_->WriteFieldValue(1, "cod", cod);
   form_->WriteFieldValue(1, "captcha", "Ab3");
   form_->SubmitForm(1);
-  std::vector<int> states{form_->WebBrowser1.ReadyState()};
   // The answer may have come whole while the submission's call waited; the old page is never
   // complete after the call.
-  if (states.front() == 4) {
+  if (form_->WebBrowser1.ReadyState() == 4) {
     EXPECT_EQ(DocumentUrl(), dom::ToWide(server_.Url("/answer.html")));
   }
-  ASSERT_TRUE(ui::PumpUntil(
-      [&] {
-        states.push_back(form_->WebBrowser1.ReadyState());
-        return states.back() == 4;
-      },
-      std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(ui::PumpUntil([&] { return form_->WebBrowser1.ReadyState() == 4; },
+                            std::chrono::milliseconds(10000)));
   EXPECT_EQ(DocumentUrl(), dom::ToWide(server_.Url("/answer.html")));
   ASSERT_EQ(server_.Posts().size(), 1u);
   EXPECT_EQ(server_.Posts()[0].path, "/answer.html");

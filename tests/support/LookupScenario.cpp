@@ -96,6 +96,12 @@ Reports::Reports() {
 
 Reports::~Reports() { ui::SetMessageHook({}); }
 
+std::string Reports::Texts() const {
+  std::string all;
+  for (const Shown& one : shown) all += "\n  " + one.text;
+  return all;
+}
+
 FormState StateOf(TMainForm& form) {
   return {
       form.Image1.get_visible(),     form.kaptcha.get_visible(), form.bCropKaptcha.get_visible(),

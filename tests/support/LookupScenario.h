@@ -94,6 +94,8 @@ class Reports {
   };
   Reports();
   ~Reports();
+  // Every text shown, each on a line of its own, for a failure's message.
+  std::string Texts() const;
   std::vector<Shown> shown;
 };
 
