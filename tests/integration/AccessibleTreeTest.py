@@ -53,11 +53,16 @@ def tree(accessible, depth=0):
 
 
 def wait_for(app, condition, limit, what):
+    # A step hides and shows its widgets around the page calls it waits for, so a tree read
+    # while it runs can hold half of its end; the tree is taken once two reads agree.
     deadline = time.time() + limit
+    seen = None
     while time.time() < deadline:
         nodes = tree(app)
-        if condition(nodes):
+        now = [str(node) + str(node.showing) for node in nodes]
+        if condition(nodes) and now == seen:
             return nodes
+        seen = now
         time.sleep(0.2)
     sys.exit("timed out waiting for " + what)
 
@@ -107,7 +112,8 @@ def main():
     program = subprocess.Popen([pelvorik, "12345674"], env=env)
     try:
         app = application(pyatspi.Registry, APP, 30, time.sleep)
-        nodes = wait_for(app, lambda n: showing(n, "image", "Imagine captcha") and any(
+        nodes = wait_for(app, lambda n: showing(n, "image", "Imagine captcha") and showing(
+            n, "text", "Cod de validare") and any(
             b.sensitive for b in find(n, "push button", "Verifica")), 20, "the captcha")
         read_aloud(nodes, "captcha shown")
         check_common(nodes, "captcha shown")
