@@ -14,6 +14,7 @@
 #include "webkit/PageScripts.h"
 #include "webkit/PageWindows.h"
 #include "webkit/SandboxInfo.h"
+#include "webkit/Scrollbars.h"
 #include "webkit/ViewSnapshot.h"
 #include "webkit/WindowUpdateLock.h"
 
@@ -89,6 +90,7 @@ WebKitWebView* NewView(unsigned memoryLimitMb) {
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
                                        nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
+  HideOverlayScrollbars(content.get());
   own::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // Accelerated compositing makes every script call several times slower here.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),

@@ -1,0 +1,30 @@
+#include "webkit/Scrollbars.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "own/GLib.h"
+
+namespace webkit {
+
+bool EngineOverlaysScrollbars() {
+  if (g_strcmp0(g_getenv("GTK_OVERLAY_SCROLLING"), "0") == 0) return false;
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings ||
+      !g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-overlay-scrolling"))
+    return true;
+  gboolean overlay = TRUE;
+  g_object_get(settings, "gtk-overlay-scrolling", &overlay, nullptr);
+  return overlay;
+}
+
+void HideOverlayScrollbars(WebKitUserContentManager* content) {
+  if (!EngineOverlaysScrollbars()) return;
+  const own::Handle<WebKitUserStyleSheet, webkit_user_style_sheet_unref> sheet(
+      webkit_user_style_sheet_new(":root { scrollbar-width: none !important; }",
+                                  WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+  webkit_user_content_manager_add_style_sheet(content, sheet.get());
+}
+
+}  // namespace webkit
