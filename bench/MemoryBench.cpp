@@ -7,9 +7,11 @@
 // - resident: the processes' resident sizes summed, which counts every shared page once per
 //   process that maps it.
 // - CPU: the user and system time of the tree's processes (and of the children they reaped).
-// All are measured a second after the captcha picture is on screen. Proportional and private
-// sizes are left out: they split or keep a shared page by how many processes of the whole
-// machine map it at that moment, so they move with whatever else runs.
+// The memory is measured a second after the captcha picture is on screen, the CPU then and again
+// five seconds after, when what the capture left running has ended (scrollbars that it showed
+// fade out over about four seconds). Proportional and private sizes are left out: they split or
+// keep a shared page by how many processes of the whole machine map it at that moment, so they
+// move with whatever else runs.
 // Run under xvfb-run -a.
 #include <unistd.h>
 
@@ -42,12 +44,12 @@ constexpr std::size_t kLargest = 8;
 double Mb(long kb) { return kb / 1024.0; }
 
 struct Figures {
-  std::vector<double> held, resident, processes, files, cpu;
+  std::vector<double> held, resident, processes, files, cpu, cpuLater;
   std::map<std::string, std::vector<double>> byMapping, byProcess;
 };
 
 // Starts the program, waits for the captcha picture in its window and a second more, and
-// measures its tree. False when the picture did not appear.
+// measures its tree; its CPU again four seconds later. False when the picture did not appear.
 bool Measure(XDisplay& display, const bench::Picture& picture, const std::string& path,
              const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
              Figures& figures) {
@@ -77,6 +79,10 @@ bool Measure(XDisplay& display, const bench::Picture& picture, const std::string
   figures.files.push_back(Mb(files));
   figures.processes.push_back(double(pids.size()));
   for (const auto& [name, kb] : mappings) figures.byMapping[name].push_back(Mb(kb));
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  cpu = 0;
+  for (int pid : testing_support::Tree(program.Pid())) cpu += testing_support::CpuSeconds(pid);
+  figures.cpuLater.push_back(cpu * 1000);
   display.Close(window.id);
   program.Wait(5000);
   return true;
@@ -179,26 +185,30 @@ int main(int argc, char** argv) {
   if (Median(program.held) < 0) std::printf("held memory needs root (/proc/PID/pagemap)\n");
   std::printf(
       "memory at the captcha (median of %zu runs): held %.1f MB, resident %.1f MB summed over %.0f "
-      "processes; CPU from exec to a second after the captcha, all processes, %.0f ms\n",
+      "processes; CPU from exec to a second after the captcha, all processes, %.0f ms, to five "
+      "seconds after %.0f ms\n",
       program.held.size(), Median(program.held), Median(program.resident),
-      Median(program.processes), Median(program.cpu));
+      Median(program.processes), Median(program.cpu), Median(program.cpuLater));
   PrintDetails(program);
   if (!other.empty())
     std::printf(
-        "%s in the same rounds: held %.1f MB, resident %.1f MB, CPU %.0f ms; this build holds "
-        "%.2f of its memory and takes %.2f of its CPU\n",
+        "%s in the same rounds: held %.1f MB, resident %.1f MB, CPU %.0f ms, to five seconds after "
+        "%.0f ms; this build holds %.2f of its memory and takes %.2f and %.2f of its CPU\n",
         other.c_str(), Median(earlier.held), Median(earlier.resident), Median(earlier.cpu),
-        Median(program.held) / Median(earlier.held), Median(program.cpu) / Median(earlier.cpu));
+        Median(earlier.cpuLater), Median(program.held) / Median(earlier.held),
+        Median(program.cpu) / Median(earlier.cpu),
+        Median(program.cpuLater) / Median(earlier.cpuLater));
   for (std::size_t i = 0; i < peers.size(); ++i) {
     Figures& browser = browsers[i];
     std::printf(
         "%s (%s) on the same page: held %.1f MB, resident %.1f MB summed over %.0f processes, CPU "
-        "%.0f ms (median of %zu runs); the program holds %.2f of its memory and takes %.2f of its "
-        "CPU\n",
+        "%.0f ms, to five seconds after %.0f ms (median of %zu runs); the program holds %.2f of "
+        "its memory and takes %.2f and %.2f of its CPU\n",
         peers[i].name.c_str(), peers[i].path.c_str(), Median(browser.held),
         Median(browser.resident), Median(browser.processes), Median(browser.cpu),
-        browser.held.size(), Median(program.held) / Median(browser.held),
-        Median(program.cpu) / Median(browser.cpu));
+        Median(browser.cpuLater), browser.held.size(), Median(program.held) / Median(browser.held),
+        Median(program.cpu) / Median(browser.cpu),
+        Median(program.cpuLater) / Median(browser.cpuLater));
     PrintDetails(browser);
   }
   if (!skipped.empty()) std::printf("peers %s\n", skipped.c_str());

@@ -5,7 +5,8 @@
 //   the window's pixels, looked at every few milliseconds (the program shows the answer a
 //   little scaled, so no picture would be found whole);
 // - the CPU of one whole lookup: the user and system time of the process and every process
-//   below it, from exec to a second after the answer is on screen.
+//   below it, from exec to five seconds after the answer is on screen, so that it holds what the
+//   lookup leaves running (scrollbars that a capture showed fade out over about four seconds).
 // The site asks for no captcha, so nobody types. The program sends the form by itself, as it
 // does where the page has no captcha field; for a browser, the lookup page's own script sends it
 // 300 ms after the page loaded. Settle times 0. Run under xvfb-run -a.
@@ -36,6 +37,7 @@ constexpr int kRuns = 7;
 // The stand-in's mark, 200 x 50 px, most of which must be on screen.
 constexpr std::uint32_t kMark = 0xFF00FF;
 constexpr int kMarkPixels = 200 * 50 * 8 / 10;
+constexpr auto kAfterTheAnswer = std::chrono::seconds(5);
 
 struct Figures {
   std::vector<double> answerMs, cpuMs;
@@ -58,7 +60,7 @@ void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::
                                                          posted, 10000, &window);
   double cpu = 0;
   if (ms >= 0) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(kAfterTheAnswer);
     for (const int pid : testing_support::Tree(program.Pid()))
       cpu += testing_support::CpuSeconds(pid);
   }
