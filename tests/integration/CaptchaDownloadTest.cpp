@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FixtureServer.h"
+#include "LoopbackListener.h"
 #include "Main.h"
 #include "Pictures.h"
 #include "RawHttpServer.h"
@@ -246,9 +247,9 @@ TEST_P(CaptchaDownloadOutcome, ShowsThePictureOrLeavesTheBoxAndSaysWhy) {
   const Case& c = GetParam();
   RawHttpServer server;
   ASSERT_TRUE(server.Start(c.behaviour));
+  const testing_support::RefusedPort refusing;
   std::string host = HostOf(server);
-  if (c.target == Target::kRefusedPort)
-    host = "127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort());
+  if (c.target == Target::kRefusedPort) host = "127.0.0.1:" + std::to_string(refusing.Port());
   if (c.target == Target::kUnresolvableHost) host = kUnresolvableHost;
   const auto started = std::chrono::steady_clock::now();
   if (c.timeoutMs)

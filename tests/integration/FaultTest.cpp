@@ -27,7 +27,7 @@
 
 using namespace lookup_testing;
 using Clock = std::chrono::steady_clock;
-using testing_support::LoopbackListener;
+using testing_support::RefusedPort;
 
 namespace {
 
@@ -139,8 +139,9 @@ class Faults : public ::testing::TestWithParam<Fault> {};
 TEST_P(Faults, EachEndsItsWaitWithItsMessageInTimeAndLeavesAWayBack) {
   const Fault& fault = GetParam();
   StandinProcess site(STANDIN_PATH, fault.options);
+  const RefusedPort refusing;
   std::string host = site.Host();
-  if (fault.refused) host = "127.0.0.1:" + std::to_string(LoopbackListener::UnusedPort());
+  if (fault.refused) host = "127.0.0.1:" + std::to_string(refusing.Port());
   Settings settings = SiteSettings("http://" + host);
   settings.loadTimeout = settings.submitTimeout = std::chrono::milliseconds(1500);
   const std::string expected = fault.message(host);
@@ -224,7 +225,8 @@ TEST(FormTargets, ThoseOfThisWindowBringTheAnswer) {
 // An address from a site can be as long as it likes; the message names it cut short, on a
 // character's end, so that the box stays readable.
 TEST(Messages, ALongAddressIsCutShort) {
-  const std::string host = "127.0.0.1:" + std::to_string(LoopbackListener::UnusedPort());
+  const RefusedPort refusing;
+  const std::string host = "127.0.0.1:" + std::to_string(refusing.Port());
   const std::string prefix = "/" + std::string(150, 'a') + "/" + std::string(150, 'b');
   const std::string url = "http://" + host + prefix + "/agenticod.html?pagina=domenii";
   Reports reports;

@@ -199,6 +199,7 @@ TEST(Outcome, WrongCaptchaIsCaptchaAgainAndEachLookupHasItsLine) {
 // submission again.
 TEST(Outcome, AFailureAfterTheResultWritesNoSecondLineForTheSubmission) {
   Standin site({"--no-captcha"});
+  const testing_support::RefusedPort gone;
   Messages messages;
   std::vector<std::string> lines;
   RunScenario(site.settings, {kCif}, [&](TMainForm& form) {
@@ -206,8 +207,7 @@ TEST(Outcome, AFailureAfterTheResultWritesNoSecondLineForTheSubmission) {
     ASSERT_TRUE(WaitFor([&] { return !lines.empty(); }, 15000));
     ASSERT_EQ(lines[0], ExpectedLine(site.settings.site));
     ASSERT_TRUE(form.NewButton.get_sensitive());
-    form.GetSettings().site =
-        "http://127.0.0.1:" + std::to_string(testing_support::LoopbackListener::UnusedPort());
+    form.GetSettings().site = "http://127.0.0.1:" + std::to_string(gone.Port());
     Click(form.NewButton);
     ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }, 15000));
   });

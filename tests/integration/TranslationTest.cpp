@@ -107,8 +107,8 @@ TEST(Translation, TheProgramsOwnMessagesAreRomanian) {
                                                "serverul nu a trimis niciun conținut (HTTP 204).");
   }
   {
-    const std::string host =
-        "127.0.0.1:" + std::to_string(testing_support::LoopbackListener::UnusedPort());
+    const testing_support::RefusedPort refusing;
+    const std::string host = "127.0.0.1:" + std::to_string(refusing.Port());
     const std::string url = "http://" + host + "/agenticod.html?pagina=domenii";
     const std::string words = EngineWords(url);
     ASSERT_FALSE(words.empty());

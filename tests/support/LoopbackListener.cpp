@@ -52,14 +52,15 @@ bool LoopbackListener::WaitForConnection(int limitMs) const {
   return fd_ >= 0 && poll(&pending, 1, limitMs) > 0;
 }
 
-int LoopbackListener::UnusedPort() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+RefusedPort::RefusedPort() {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_in address = Loopback(0);
-  int port = 0;
-  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-    port = BoundPort(probe);
-  close(probe);
-  return port;
+  // Without SO_REUSEADDR, so that no other socket can be bound to it either.
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("no port on 127.0.0.1 to refuse connections");
+  port_ = BoundPort(fd_);
 }
+
+RefusedPort::~RefusedPort() { close(fd_); }
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
-// A listening TCP socket on 127.0.0.1 for tests: the servers' listener, a site that accepts
-// connections (the kernel does, through the backlog) and never answers, or a port where nothing
-// listens.
+// A listening TCP socket on 127.0.0.1 for tests: the servers' listener, or a site that accepts
+// connections (the kernel does, through the backlog) and never answers; and a port that refuses
+// them.
 #pragma once
 
 namespace testing_support {
@@ -20,8 +20,22 @@ class LoopbackListener {
   // Waits up to `limitMs` for a client to connect (its connection waiting to be accepted).
   bool WaitForConnection(int limitMs) const;
 
-  // A port on 127.0.0.1 that nobody listens on (bound, then released), for refused connections.
-  static int UnusedPort();
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A port on 127.0.0.1 that refuses connections for the object's lifetime: bound and never
+// listened on. A port bound and released at once could meanwhile be taken by a server of a test
+// running beside this one.
+class RefusedPort {
+ public:
+  RefusedPort();
+  ~RefusedPort();
+  RefusedPort(const RefusedPort&) = delete;
+  RefusedPort& operator=(const RefusedPort&) = delete;
+
+  int Port() const { return port_; }
 
  private:
   int fd_ = -1;

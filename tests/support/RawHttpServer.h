@@ -47,9 +47,6 @@ class RawHttpServer {
   // The bytes of the most recent request, up to and including the blank line.
   std::string LastRequest() const;
 
-  // A port on 127.0.0.1 that nobody listens on, for refused connections.
-  static int UnusedPort() { return LoopbackListener::UnusedPort(); }
-
  private:
   void Serve();
   void Handle(int connection);

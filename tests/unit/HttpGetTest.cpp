@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "LoopbackListener.h"
 #include "RawHttpServer.h"
 #include "net/HttpGet.h"
 
@@ -62,9 +63,10 @@ TEST_P(HttpGetOutcome, ReturnsTheBodyOnlyForAPlain2xx) {
   const Case& c = GetParam();
   RawHttpServer server;
   ASSERT_TRUE(server.Start(c.behaviour));
+  const testing_support::RefusedPort refusing;
   std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/kaptcha.jpg";
   if (c.target == Target::kRefusedPort)
-    url = "http://127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort()) + "/kaptcha.jpg";
+    url = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/kaptcha.jpg";
   if (c.target == Target::kUnresolvableHost) url = kUnresolvableUrl;
 
   const auto started = std::chrono::steady_clock::now();
@@ -197,7 +199,8 @@ TEST(HttpGetRequest, IsExactlyTheRequestLineHostAcceptAndUserAgentEvenWithAProxy
   RawHttpServer server;
   ASSERT_TRUE(server.Start(RawHttpServer::Answer(Ok("", kPicture))));
   // A proxy that would refuse: the request must go straight to the server regardless.
-  const std::string proxy = "http://127.0.0.1:" + std::to_string(RawHttpServer::UnusedPort());
+  const testing_support::RefusedPort refusing;
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(refusing.Port());
   ScopedEnv httpProxy("http_proxy", proxy), allProxy("ALL_PROXY", proxy);
 
   const std::string hostPort = "127.0.0.1:" + std::to_string(server.Port());
