@@ -91,15 +91,17 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
       [&] { return display.Grab(window.x + 6, window.y + 6, 204, 54).rgb == captcha.rgb; }, 8000));
   // The field is read only now: a window just mapped may not have painted it yet. By now the
   // captcha step has moved the focus to the captcha field, as it does again after the retry,
-  // so both readings show the field without its cursor; two equal readings in a row say the
-  // paint has settled.
+  // so both readings show the field without its cursor. Two equal readings a quarter of a
+  // second apart say the paint has settled: the theme fades the field's border for a while
+  // after it lost the focus, and readings closer together can fall within one frame of that.
   ScreenPixels initialCif = grabCif();
   ASSERT_TRUE(WaitFor(
       [&] {
+        PumpFor(250);
         const ScreenPixels previous = std::exchange(initialCif, grabCif());
         return previous.rgb == initialCif.rgb;
       },
-      3000));
+      5000));
 
   // Another code typed over the one from the command line, then the captcha.
   ClickAt(window, 256 + 50, 36 + 12);
