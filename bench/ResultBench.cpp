@@ -5,8 +5,9 @@
 //   the window's pixels, looked at every few milliseconds (the program shows the answer a
 //   little scaled, so no picture would be found whole);
 // - the CPU of one whole lookup: the user and system time of the process and every process
-//   below it, from exec to five seconds after the answer is on screen, so that it holds what the
-//   lookup leaves running (scrollbars that a capture showed fade out over about four seconds).
+//   below it, from exec to a second after the answer is on screen, and to five seconds after,
+//   which holds what the lookup leaves running (scrollbars that a capture showed fade out over
+//   about four seconds).
 // The site asks for no captcha, so nobody types. The program sends the form by itself, as it
 // does where the page has no captcha field; for a browser, the lookup page's own script sends it
 // 300 ms after the page loaded. Settle times 0. Run under xvfb-run -a.
@@ -37,12 +38,17 @@ constexpr int kRuns = 7;
 // The stand-in's mark, 200 x 50 px, most of which must be on screen.
 constexpr std::uint32_t kMark = 0xFF00FF;
 constexpr int kMarkPixels = 200 * 50 * 8 / 10;
-constexpr auto kAfterTheAnswer = std::chrono::seconds(5);
 
 struct Figures {
-  std::vector<double> answerMs, cpuMs;
+  std::vector<double> answerMs, cpuMs, cpuLaterMs;
   int missed = 0;
 };
+
+double TreeCpuMs(int root) {
+  double seconds = 0;
+  for (const int pid : testing_support::Tree(root)) seconds += testing_support::CpuSeconds(pid);
+  return seconds * 1000;
+}
 
 // One lookup of a program or a browser; a run whose post or answer never came is counted as
 // missed, never recorded.
@@ -58,11 +64,12 @@ void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::
   const double ms = post.empty() ? -1
                                  : bench::MsUntilPainted(display, program.Pid(), kMark, kMarkPixels,
                                                          posted, 10000, &window);
-  double cpu = 0;
+  double cpuMs = 0, cpuLaterMs = 0;
   if (ms >= 0) {
-    std::this_thread::sleep_for(kAfterTheAnswer);
-    for (const int pid : testing_support::Tree(program.Pid()))
-      cpu += testing_support::CpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cpuMs = TreeCpuMs(program.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    cpuLaterMs = TreeCpuMs(program.Pid());
   }
   if (window) display.Close(window.id);
   program.Wait(3000);
@@ -72,7 +79,8 @@ void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::
     return;
   }
   figures.answerMs.push_back(ms);
-  figures.cpuMs.push_back(cpu * 1000);
+  figures.cpuMs.push_back(cpuMs);
+  figures.cpuLaterMs.push_back(cpuLaterMs);
 }
 
 }  // namespace
@@ -111,31 +119,37 @@ int main(int argc, char** argv) {
   if (ours.answerMs.empty()) return std::fprintf(stderr, "no answer came\n"), 1;
   std::printf(
       "the program, settle times 0 (medians of %zu runs): answer on screen %.1f ms after the "
-      "form reached the site; CPU of the whole lookup %.0f ms\n",
-      ours.answerMs.size(), Median(ours.answerMs), Median(ours.cpuMs));
+      "form reached the site; CPU of the whole lookup %.0f ms, to five seconds after the answer "
+      "%.0f ms\n",
+      ours.answerMs.size(), Median(ours.answerMs), Median(ours.cpuMs), Median(ours.cpuLaterMs));
   if (!other.empty())
     std::printf(
-        "%s in the same rounds (medians of %zu runs): answer on screen %.1f ms, CPU %.0f ms; this "
-        "build takes %.2f of its time and %.2f of its CPU\n",
+        "%s in the same rounds (medians of %zu runs): answer on screen %.1f ms, CPU %.0f and "
+        "%.0f ms; this build takes %.2f of its time and %.2f and %.2f of its CPU\n",
         other.c_str(), earlier.answerMs.size(), Median(earlier.answerMs), Median(earlier.cpuMs),
-        Median(ours.answerMs) / Median(earlier.answerMs),
-        Median(ours.cpuMs) / Median(earlier.cpuMs));
-  double fastest = -1, thriftiest = -1;
+        Median(earlier.cpuLaterMs), Median(ours.answerMs) / Median(earlier.answerMs),
+        Median(ours.cpuMs) / Median(earlier.cpuMs),
+        Median(ours.cpuLaterMs) / Median(earlier.cpuLaterMs));
+  double fastest = -1, thriftiest = -1, thriftiestLater = -1;
   for (std::size_t i = 0; i < peers.size(); ++i) {
-    const double ms = Median(theirs[i].answerMs), cpu = Median(theirs[i].cpuMs);
+    const double ms = Median(theirs[i].answerMs), cpu = Median(theirs[i].cpuMs),
+                 later = Median(theirs[i].cpuLaterMs);
     std::printf(
         "%s (medians of %zu runs): answer on screen %.1f ms after the form reached the site, the "
-        "program %.2f of that; CPU of the whole lookup %.0f ms, the program %.2f of that\n",
+        "program %.2f of that; CPU of the whole lookup %.0f ms, the program %.2f of that; to five "
+        "seconds after %.0f ms, the program %.2f of that\n",
         peers[i].name.c_str(), theirs[i].answerMs.size(), ms, Median(ours.answerMs) / ms, cpu,
-        Median(ours.cpuMs) / cpu);
+        Median(ours.cpuMs) / cpu, later, Median(ours.cpuLaterMs) / later);
     if (ms > 0 && (fastest < 0 || ms < fastest)) fastest = ms;
     if (cpu > 0 && (thriftiest < 0 || cpu < thriftiest)) thriftiest = cpu;
+    if (later > 0 && (thriftiestLater < 0 || later < thriftiestLater)) thriftiestLater = later;
   }
   if (fastest > 0)
     std::printf(
         "the program takes %.2f of the fastest peer's time to the answer, and %.2f of the "
-        "thriftiest peer's CPU\n",
-        Median(ours.answerMs) / fastest, Median(ours.cpuMs) / thriftiest);
+        "thriftiest peer's CPU (%.2f to five seconds after)\n",
+        Median(ours.answerMs) / fastest, Median(ours.cpuMs) / thriftiest,
+        Median(ours.cpuLaterMs) / thriftiestLater);
   if (!skipped.empty()) std::printf("peers %s\n", skipped.c_str());
   int missed = ours.missed + earlier.missed;
   for (const Figures& f : theirs) missed += f.missed;
