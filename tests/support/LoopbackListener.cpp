@@ -56,8 +56,10 @@ RefusedPort::RefusedPort() {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_in address = Loopback(0);
   // Without SO_REUSEADDR, so that no other socket can be bound to it either.
-  if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (fd_ >= 0) close(fd_);
     throw std::runtime_error("no port on 127.0.0.1 to refuse connections");
+  }
   port_ = BoundPort(fd_);
 }
 
