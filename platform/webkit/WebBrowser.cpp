@@ -21,9 +21,12 @@
 namespace webkit {
 namespace {
 
-constexpr double kMemoryPollSeconds = 0.2;
-// The program's own look at the page's memory, from outside the page's process.
+// The program's own look at the page's memory, from outside the page's process: it is what ends
+// a page that grows fast. The engine's look, from the page's own main thread, is the second
+// line; each costs the page's process about 2 ms, which five times a second was nearly all the
+// processor an idle page used.
 constexpr unsigned kMemoryWatchMs = 200;
+constexpr double kMemoryPollSeconds = 5;
 
 // Whatever starts a download (a page's link, a frame's answer), nothing is written to disk.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -52,9 +55,7 @@ WebKitWebContext* NewContextWithoutGl(unsigned memoryLimitMb) {
   constexpr const char* kGlDrivers = "__EGL_VENDOR_LIBRARY_FILENAMES";
   const bool userSet = g_getenv(kGlDrivers) != nullptr;
   if (!userSet) g_setenv(kGlDrivers, "/dev/null", TRUE);
-  // The page process is ended once it holds more than the limit. The engine looks every poll
-  // interval (30 s unless told): a page that takes 500 MB a second would pass any limit by far
-  // meanwhile, and a look costs a read of the process's status only.
+  // The page process is ended once it holds more than the limit.
   const own::Handle<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> memory(
       webkit_memory_pressure_settings_new());
   webkit_memory_pressure_settings_set_memory_limit(memory.get(), memoryLimitMb);
