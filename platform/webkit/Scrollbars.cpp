@@ -18,13 +18,32 @@ bool EngineOverlaysScrollbars() {
   return overlay;
 }
 
-void HideOverlayScrollbars(WebKitUserContentManager* content) {
+namespace {
+
+void Apply(WebKitUserContentManager* content) {
+  webkit_user_content_manager_remove_all_style_sheets(content);
   if (!EngineOverlaysScrollbars()) return;
   const own::Handle<WebKitUserStyleSheet, webkit_user_style_sheet_unref> sheet(
       webkit_user_style_sheet_new(":root { scrollbar-width: none !important; }",
                                   WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
   webkit_user_content_manager_add_style_sheet(content, sheet.get());
+}
+
+void OnOverlaySettingChanged(GObject*, GParamSpec*, gpointer content) {
+  Apply(WEBKIT_USER_CONTENT_MANAGER(content));
+}
+
+}  // namespace
+
+void HideOverlayScrollbars(WebKitUserContentManager* content) {
+  Apply(content);
+  // The engine follows the desktop's setting as it changes, and so do the sheets.
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings &&
+      g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-overlay-scrolling"))
+    g_signal_connect_object(settings, "notify::gtk-overlay-scrolling",
+                            G_CALLBACK(OnOverlaySettingChanged), content, GConnectFlags(0));
 }
 
 }  // namespace webkit

@@ -11,7 +11,8 @@ bool EngineOverlaysScrollbars();
 
 // Where the engine overlays them, hides the scrollbars of each document's root. Each of a
 // capture's scrolls shows them, and their fade is then painted for seconds, in the page's process
-// and again in this one. Classic scrollbars take room in the layout, so they stay.
+// and again in this one. Classic scrollbars take room in the layout, so they stay. Follows the
+// toolkit's setting while the program runs. `content` holds no other style sheet.
 void HideOverlayScrollbars(WebKitUserContentManager* content);
 
 }  // namespace webkit
