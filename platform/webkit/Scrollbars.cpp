@@ -6,19 +6,17 @@
 #include "own/GLib.h"
 
 namespace webkit {
-
-bool EngineOverlaysScrollbars() {
-  if (g_strcmp0(g_getenv("GTK_OVERLAY_SCROLLING"), "0") == 0) return false;
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings ||
-      !g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-overlay-scrolling"))
-    return true;
-  gboolean overlay = TRUE;
-  g_object_get(settings, "gtk-overlay-scrolling", &overlay, nullptr);
-  return overlay;
-}
-
 namespace {
+
+constexpr const char* kOverlaySetting = "gtk-overlay-scrolling";
+
+// The toolkit's settings where they hold the overlay setting (older GTK 3 has none), else null.
+GtkSettings* SettingsWithOverlay() {
+  GtkSettings* settings = gtk_settings_get_default();
+  return settings && g_object_class_find_property(G_OBJECT_GET_CLASS(settings), kOverlaySetting)
+             ? settings
+             : nullptr;
+}
 
 void Apply(WebKitUserContentManager* content) {
   webkit_user_content_manager_remove_all_style_sheets(content);
@@ -36,12 +34,19 @@ void OnOverlaySettingChanged(GObject*, GParamSpec*, gpointer content) {
 
 }  // namespace
 
+bool EngineOverlaysScrollbars() {
+  if (g_strcmp0(g_getenv("GTK_OVERLAY_SCROLLING"), "0") == 0) return false;
+  GtkSettings* settings = SettingsWithOverlay();
+  if (!settings) return true;
+  gboolean overlay = TRUE;
+  g_object_get(settings, kOverlaySetting, &overlay, nullptr);
+  return overlay;
+}
+
 void HideOverlayScrollbars(WebKitUserContentManager* content) {
   Apply(content);
   // The engine follows the desktop's setting as it changes, and so do the sheets.
-  GtkSettings* settings = gtk_settings_get_default();
-  if (settings &&
-      g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-overlay-scrolling"))
+  if (GtkSettings* settings = SettingsWithOverlay())
     g_signal_connect_object(settings, "notify::gtk-overlay-scrolling",
                             G_CALLBACK(OnOverlaySettingChanged), content, GConnectFlags(0));
 }
