@@ -80,9 +80,7 @@ bool Measure(XDisplay& display, const bench::Picture& picture, const std::string
   figures.processes.push_back(double(pids.size()));
   for (const auto& [name, kb] : mappings) figures.byMapping[name].push_back(Mb(kb));
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  cpu = 0;
-  for (int pid : testing_support::Tree(program.Pid())) cpu += testing_support::CpuSeconds(pid);
-  figures.cpuLater.push_back(cpu * 1000);
+  figures.cpuLater.push_back(testing_support::TreeCpuSeconds(program.Pid()) * 1000);
   display.Close(window.id);
   program.Wait(5000);
   return true;

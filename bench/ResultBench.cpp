@@ -44,12 +44,6 @@ struct Figures {
   int missed = 0;
 };
 
-double TreeCpuMs(int root) {
-  double seconds = 0;
-  for (const int pid : testing_support::Tree(root)) seconds += testing_support::CpuSeconds(pid);
-  return seconds * 1000;
-}
-
 // One lookup of a program or a browser; a run whose post or answer never came is counted as
 // missed, never recorded.
 void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::string& path,
@@ -67,9 +61,9 @@ void Measure(testing_support::XDisplay& display, ChildProcess& site, const std::
   double cpuMs = 0, cpuLaterMs = 0;
   if (ms >= 0) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    cpuMs = TreeCpuMs(program.Pid());
+    cpuMs = testing_support::TreeCpuSeconds(program.Pid()) * 1000;
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    cpuLaterMs = TreeCpuMs(program.Pid());
+    cpuLaterMs = testing_support::TreeCpuSeconds(program.Pid()) * 1000;
   }
   if (window) display.Close(window.id);
   program.Wait(3000);

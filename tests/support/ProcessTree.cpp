@@ -172,4 +172,10 @@ double CpuSeconds(int pid) {
   return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+double TreeCpuSeconds(int root) {
+  double seconds = 0;
+  for (const int pid : Tree(root)) seconds += CpuSeconds(pid);
+  return seconds;
+}
+
 }  // namespace testing_support

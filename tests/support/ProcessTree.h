@@ -47,4 +47,7 @@ long HeldKb(const std::vector<int>& pids);
 // `root` and every process below it, at any depth, except `skip` and the processes below it.
 std::vector<int> Tree(int root, int skip = 0);
 
+// CpuSeconds of `root` and every process below it, summed.
+double TreeCpuSeconds(int root);
+
 }  // namespace testing_support
