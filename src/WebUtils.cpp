@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "ScrollElement.h"
+
 namespace {
 
 // Where the render interface puts the viewport's top-left corner in its bitmap.
@@ -389,30 +391,34 @@ void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page
   pipeline.TakePosition();
 }
 
+// The scroll element's sizes, unless they came with it, read in one trip; the render gets its
+// work bitmap between the reads.
+dom::ScrollSizes ReadSizes(dom::ScrollPipeline& pipeline, dom::ElementRender& render,
+                           gfx::Bitmap& render0, const std::optional<dom::ScrollSizes>& known) {
+  if (known) {
+    render.SetDocumentPrinter(u"Bitmap", render0);
+    return *known;
+  }
+  using Read = dom::ScrollPipeline::Size;
+  pipeline.SendRead(Read::ScrollWidth);
+  pipeline.SendRead(Read::ScrollHeight);
+  render.SetDocumentPrinter(u"Bitmap", render0);
+  pipeline.SendRead(Read::ClientWidth);
+  pipeline.SendRead(Read::ClientHeight);
+  dom::ScrollSizes sizes{};
+  sizes.scrollWidth = pipeline.TakePosition();
+  sizes.scrollHeight = pipeline.TakePosition();
+  sizes.clientWidth = pipeline.TakePosition();
+  sizes.clientHeight = pipeline.TakePosition();
+  return sizes;
+}
+
 }  // namespace
 
 dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Element2>& Element) {
-  Element.reset();
-  const dom::ObjectPtr document = Browser.Document();
-  if (!document) return dom::E_NOINTERFACE;
-  std::shared_ptr<dom::Document> document2;
-  dom::HRESULT hr = dom::QueryInterface(document, document2);
-  if (dom::Failed(hr)) return hr;
-  const dom::ObjectPtr body = document2->body();
-  if (!body) return dom::E_NOINTERFACE;
-  std::shared_ptr<dom::Element> bodyElement;
-  hr = dom::QueryInterface(body, bodyElement);
-  if (dom::Failed(hr)) return hr;
-  const dom::ObjectPtr parent = bodyElement->parentElement();
-  if (!parent) return dom::E_NOINTERFACE;
-  std::shared_ptr<dom::Element2> root;
-  // The root's width is tested first; its height is not read when the width is 0.
-  if (dom::Succeeded(dom::QueryInterface(parent, root)) && root->clientWidth() != 0 &&
-      root->clientHeight() != 0) {
-    Element = std::move(root);
-    return hr;
-  }
-  return dom::QueryInterface(body, Element);
+  FoundScroll found = FindScrollElement(Browser);
+  Element = std::move(found.element);
+  return found.hr;
 }
 
 bool WithinSnapshotBounds(TPoint Size) { return Fits(Whole(Size)); }
@@ -420,11 +426,12 @@ bool WithinSnapshotBounds(TPoint Size) { return Fits(Whole(Size)); }
 // Without a scroll element the size is 0 x 0, so the scaled snapshot is an empty bitmap; its
 // users only cut fixed rectangles, which then come out white.
 TPoint GetPageSize(dom::Browser& Browser) {
-  std::shared_ptr<dom::Element2> element;
-  if (dom::Failed(GetScrollElement(Browser, element))) return {};
+  const FoundScroll found = FindScrollElement(Browser);
+  if (dom::Failed(found.hr)) return {};
+  if (found.sizes) return {found.sizes->scrollWidth, found.sizes->scrollHeight};
   TPoint size;
-  size.Y = element->scrollHeight();
-  size.X = element->scrollWidth();
+  size.Y = found.element->scrollHeight();
+  size.X = found.element->scrollWidth();
   return size;
 }
 
@@ -441,8 +448,9 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<
   // hold (another holder has the lock) the capture goes on all the same.
   const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
 
-  std::shared_ptr<dom::Element2> element;
-  if (dom::Failed(GetScrollElement(Browser, element))) return white();
+  const FoundScroll found = FindScrollElement(Browser);
+  if (dom::Failed(found.hr)) return white();
+  const std::shared_ptr<dom::Element2>& element = found.element;
   std::shared_ptr<dom::ElementRender> render;
   if (dom::Failed(dom::QueryInterface<dom::ElementRender>(element, render))) return white();
 
@@ -453,17 +461,11 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<
   std::shared_ptr<dom::ScrollPipeline> pipeline;
   if (dom::Failed(dom::QueryInterface(element, pipeline)))
     pipeline = std::make_shared<ImmediatePipeline>(*element, *render);
-  using Read = dom::ScrollPipeline::Size;
   gfx::Bitmap render0;
-  pipeline->SendRead(Read::ScrollWidth);
-  pipeline->SendRead(Read::ScrollHeight);
-  render->SetDocumentPrinter(u"Bitmap", render0);
-  pipeline->SendRead(Read::ClientWidth);
-  pipeline->SendRead(Read::ClientHeight);
-  const std::int32_t width = pipeline->TakePosition();
-  const TPoint pageSize{width, pipeline->TakePosition()};
-  const std::int32_t cw = pipeline->TakePosition();
-  const std::int32_t ch = pipeline->TakePosition();
+  const dom::ScrollSizes sizes = ReadSizes(*pipeline, *render, render0, found.sizes);
+  const TPoint pageSize{sizes.scrollWidth, sizes.scrollHeight};
+  const std::int32_t cw = sizes.clientWidth;
+  const std::int32_t ch = sizes.clientHeight;
   const Area part = Covered(pageSize, OnPage(shot, Size, pageSize));
   const bool whole = part == Whole(pageSize);
   gfx::Bitmap page = Blank(part);

@@ -55,6 +55,19 @@ struct PageContent {
 // Whether pictures are still coming: see Document::ImageStateByFileName.
 enum class ImageState { None, Loading, Decoded };
 
+// An element's sizes as Element2 reads them.
+struct ScrollSizes {
+  std::int32_t clientWidth, clientHeight, scrollWidth, scrollHeight;
+  bool operator==(const ScrollSizes&) const = default;
+};
+
+// The elements that may scroll the page, the body and the element above it (each empty when
+// there is none), with the sizes of each that is a scrollable element, read at one moment.
+struct ScrollCandidates {
+  std::shared_ptr<Object> body, parent;
+  std::optional<ScrollSizes> bodySizes, parentSizes;
+};
+
 class Document : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::Document;
@@ -80,6 +93,9 @@ class Document : public virtual Object {
   virtual PageContent Content(const std::u16string& captchaField) = 0;
   // The size in bytes of the body the document came with, decoded; -1 when it is not known.
   virtual std::int64_t BodySize() { return -1; }
+  // What body(), the body's parentElement() and their sizes answer, in one request to the page;
+  // none where the model has no such request, and the caller reads them one by one.
+  virtual std::optional<ScrollCandidates> ReadScrollCandidates() { return std::nullopt; }
 };
 
 class ElementCollection : public virtual Object {

@@ -15,6 +15,12 @@ constexpr dom::HRESULT kCommandNotSupported = static_cast<dom::HRESULT>(0x800401
 
 std::u16string Wide(const ScriptResult& result) { return result.Text(); }
 
+std::optional<dom::ScrollSizes> Sizes(const ScriptResult& result) {
+  const std::vector<std::int32_t> sizes = result.Ints(4);
+  if (sizes.size() != 4) return std::nullopt;
+  return dom::ScrollSizes{sizes[0], sizes[1], sizes[2], sizes[3]};
+}
+
 }  // namespace
 
 ScriptResult PageObject::Call(PageOperation op, std::int32_t id, const std::u16string& s,
@@ -85,6 +91,13 @@ dom::PageContent WkDocument::Content(const std::u16string& captchaField) {
     }
   }
   return content;
+}
+
+std::optional<dom::ScrollCandidates> WkDocument::ReadScrollCandidates() {
+  const ScriptResult result = Call(PageOperation::ScrollCandidates);
+  return dom::ScrollCandidates{
+      Wrap(result.Member("body").Node()), Wrap(result.Member("parent").Node()),
+      Sizes(result.Member("bodySizes")), Sizes(result.Member("parentSizes"))};
 }
 
 dom::HRESULT WkDocument::Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t) {

@@ -39,6 +39,7 @@ class WkDocument : public dom::Document, public dom::CommandTarget, private Page
   dom::PageContent Content(const std::u16string& captchaField) override;
   dom::ImageState ImageStateByFileName(const std::u16string& fileName) override;
   std::int64_t BodySize() override;
+  std::optional<dom::ScrollCandidates> ReadScrollCandidates() override;
   dom::HRESULT Exec(const dom::Guid& group, std::uint32_t commandId, std::uint32_t option) override;
 
  private:

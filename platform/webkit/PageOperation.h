@@ -11,6 +11,7 @@ namespace webkit {
   X(ImageBox, "imageBox")                         \
   X(ImageState, "imageState")                     \
   X(Body, "body")                                 \
+  X(ScrollCandidates, "scrollCandidates")         \
   X(FormsLength, "formsLength")                   \
   X(FormsItem, "formsItem")                       \
   X(Id, "id")                                     \

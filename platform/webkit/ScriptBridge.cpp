@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -116,6 +117,27 @@ void ScriptResult::ThrowIfRefused() const {
                    WordRefusal(error && jsc_value_is_string(error.get()) ? ValueText(error.get())
                                                                          : std::string(),
                                dom::ToAnsi(HexProperty(value, "detail"))));
+}
+
+ScriptResult ScriptResult::Member(const char* name) const {
+  JSCValue* const value = value_.get();
+  if (!value || !jsc_value_is_object(value) || !jsc_value_object_has_property(value, name))
+    return ScriptResult(own::GObjectPtr<JSCValue>());
+  return ScriptResult(own::GObjectPtr<JSCValue>(jsc_value_object_get_property(value, name)));
+}
+
+std::vector<std::int32_t> ScriptResult::Ints(std::int32_t most) const {
+  JSCValue* const value = value_.get();
+  std::vector<std::int32_t> numbers;
+  if (!value || !jsc_value_is_array(value)) return numbers;
+  const own::GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
+  const std::int32_t count = std::min(jsc_value_to_int32(length.get()), most);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ScriptResult item(
+        own::GObjectPtr<JSCValue>(jsc_value_object_get_property_at_index(value, i)));
+    numbers.push_back(item.Int());
+  }
+  return numbers;
 }
 
 NodeRef ScriptResult::Node() const {

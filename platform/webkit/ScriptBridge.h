@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dom/Object.h"
 #include "own/GLib.h"
@@ -47,6 +48,11 @@ class ScriptResult {
   void ThrowIfRefused() const;
   // A string member of an object answer; empty when there is none.
   std::u16string Field(const char* name) const;
+  // Any member of an object answer, as an answer of its own; empty when there is none.
+  ScriptResult Member(const char* name) const;
+  // The first `most` numbers of an array answer, each as Int() takes it; empty for any other
+  // answer.
+  std::vector<std::int32_t> Ints(std::int32_t most) const;
 
  private:
   own::GObjectPtr<JSCValue> value_;

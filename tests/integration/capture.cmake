@@ -1,9 +1,10 @@
 # The whole-page snapshot on the real engine, also on a screen scaled by 2 and with scrollbars
-# that take room, the captcha cut out of the stand-in lookup page, the page's scrollbars, and the
-# browser's update hold on real windows.
+# that take room, the captcha cut out of the stand-in lookup page, the page's scrollbars, the
+# scroll element's candidates read at once, and the browser's update hold on real windows.
 pelvorik_test(snapshot_tests DISPLAY STANDIN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SnapshotTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UpdateHoldTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ScrollbarTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScrollCandidatesTest.cpp
   LINK pelvorik_app)
 add_test(NAME snapshot_tests.AtScreenScale2
          COMMAND snapshot_tests --gtest_filter=*WholePageSnapshot.*:StandinCaptchaCut.*)

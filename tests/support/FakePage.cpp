@@ -68,6 +68,13 @@ std::int32_t FakeElement::scrollHeight() {
   return std::max(page_->ContentHeight(), Own().clientHeight);
 }
 
+std::optional<dom::ScrollSizes> FakeElement::Sizes() const {
+  if (!Own().offersElement2) return std::nullopt;
+  return dom::ScrollSizes{Own().clientWidth, Own().clientHeight,
+                          std::max(page_->ContentWidth(), Own().clientWidth),
+                          std::max(page_->ContentHeight(), Own().clientHeight)};
+}
+
 std::int32_t FakeElement::scrollLeft() {
   Log("scrollLeft");
   return Own().scrollLeft;
@@ -171,6 +178,21 @@ dom::ObjectPtr FakeDocument::body() {
   page_->Log("body");
   if (!page_->hasBody) return nullptr;
   return page_->bodyElement.lock();
+}
+
+std::optional<dom::ScrollCandidates> FakeDocument::ReadScrollCandidates() {
+  if (!page_->candidatesTogether) return std::nullopt;
+  page_->Log("ScrollCandidates");
+  dom::ScrollCandidates found;
+  const auto body = page_->bodyElement.lock();
+  const auto root = page_->rootElement.lock();
+  if (!page_->hasBody || !body) return found;
+  found.body = body;
+  found.bodySizes = std::dynamic_pointer_cast<FakeElement>(body)->Sizes();
+  if (!page_->hasRoot || !root) return found;
+  found.parent = root;
+  found.parentSizes = std::dynamic_pointer_cast<FakeElement>(root)->Sizes();
+  return found;
 }
 
 dom::ObjectPtr FakeBrowser::Document() {

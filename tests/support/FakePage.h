@@ -95,6 +95,9 @@ struct Page {
   // The elements take writes and renders ahead of their answers, as the engine does: each is
   // carried out when sent, and a render's picture reaches its target only when it is taken.
   bool pipelined = false;
+  // The document reads the body, its parent and their sizes in one request, as the engine does;
+  // the log names it "ScrollCandidates".
+  bool candidatesTogether = false;
   // Runs at every render, before it draws, with the bitmap it draws into.
   std::function<void(gfx::Bitmap& target)> onRender;
 
@@ -135,6 +138,8 @@ class FakeElement : public dom::Element,
   std::int32_t scrollHeight() override;
   std::int32_t scrollLeft() override;
   std::int32_t scrollTop() override;
+  // The four sizes, read without a line in the log; none when it offers no Element2.
+  std::optional<dom::ScrollSizes> Sizes() const;
   void setScrollLeft(std::int32_t x) override;
   void setScrollTop(std::int32_t y) override;
 
@@ -182,6 +187,7 @@ class FakeDocument : public dom::Document {
     return page_->content;
   }
   std::optional<dom::Box> ImageBoxByFileName(const std::u16string& fileName) override;
+  std::optional<dom::ScrollCandidates> ReadScrollCandidates() override;
 
  private:
   std::shared_ptr<Page> page_;

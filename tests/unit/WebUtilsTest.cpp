@@ -70,6 +70,22 @@ TEST(CapturePage, PageWithinTheViewportTakesOneRenderAndTheseCallsOnly) {
   EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
 }
 
+// Where the document reads the candidates in one request, the scroll element and its sizes come
+// from it: no read of the root's, as the tiling begins, before its first scroll write.
+TEST(CapturePage, CandidatesReadTogetherStandForTheReadsOneByOne) {
+  auto page = NewPage(329, 57);
+  page->candidatesTogether = true;
+  auto browser = fake::NewBrowser(page);
+  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+
+  EXPECT_EQ(page->log, (std::vector<std::string>{
+                           "Document", "ScrollCandidates", "Document", "ScrollCandidates",
+                           "root.SetDocumentPrinter", "root.scrollWidth", "root.setScrollLeft 329",
+                           "root.scrollLeft", "root.scrollHeight", "root.setScrollTop 57",
+                           "root.scrollTop", "root.DrawToDC"}));
+  EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
+}
+
 TEST(CapturePage, PageThreeViewportsHighTakesFourRowsFromTheBottomUp) {
   auto page = NewPage(329, 3 * 57);
   page->colourPerRender = true;
@@ -132,25 +148,30 @@ void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollElementFallback : public testing::TestWithParam<FallbackCase> {};
 
+// Read one by one, and with the candidates read in one request, where no root's read is made.
 TEST_P(ScrollElementFallback, TakesTheBody) {
   const FallbackCase& c = GetParam();
-  auto page = NewPage(500, 100, c.rootClientWidth, c.rootClientHeight);
-  page->root.offersElement2 = c.rootOffersElement2;
-  auto browser = fake::NewBrowser(page);
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "read together" : "read one by one");
+    auto page = NewPage(500, 100, c.rootClientWidth, c.rootClientHeight);
+    page->root.offersElement2 = c.rootOffersElement2;
+    page->candidatesTogether = together;
+    auto browser = fake::NewBrowser(page);
 
-  std::shared_ptr<dom::Element2> element;
-  EXPECT_EQ(GetScrollElement(*browser, element), dom::S_OK);
-  EXPECT_EQ(element, std::static_pointer_cast<dom::Element2>(browser->body));
-  std::vector<std::string> rootReads;
-  for (const auto& line : page->log)
-    if (line.rfind("root.", 0) == 0) rootReads.push_back(line);
-  EXPECT_EQ(rootReads, c.rootReads);
+    std::shared_ptr<dom::Element2> element;
+    EXPECT_EQ(GetScrollElement(*browser, element), dom::S_OK);
+    EXPECT_EQ(element, std::static_pointer_cast<dom::Element2>(browser->body));
+    std::vector<std::string> rootReads;
+    for (const auto& line : page->log)
+      if (line.rfind("root.", 0) == 0) rootReads.push_back(line);
+    EXPECT_EQ(rootReads, together ? std::vector<std::string>{} : c.rootReads);
 
-  page->log.clear();
-  const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
-  EXPECT_EQ(PictureMismatches(shot, *page, 500, 100), 0);
-  EXPECT_EQ(page->Count("body.DrawToDC"), static_cast<int>(page->renders.size()));
-  EXPECT_EQ(page->Count("root.DrawToDC"), 0);
+    page->log.clear();
+    const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
+    EXPECT_EQ(PictureMismatches(shot, *page, 500, 100), 0);
+    EXPECT_EQ(page->Count("body.DrawToDC"), static_cast<int>(page->renders.size()));
+    EXPECT_EQ(page->Count("root.DrawToDC"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,26 +193,30 @@ class CaptureWithoutScrollElement : public testing::TestWithParam<WhiteCase> {};
 
 TEST_P(CaptureWithoutScrollElement, GivesWhiteOfTheRequestedSize) {
   const WhiteCase& c = GetParam();
-  auto page = NewPage(500, 100);
-  c.setUp(*page);
-  auto browser = fake::NewBrowser(page);
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "read together" : "read one by one");
+    auto page = NewPage(500, 100);
+    c.setUp(*page);
+    page->candidatesTogether = together;
+    auto browser = fake::NewBrowser(page);
 
-  std::shared_ptr<dom::Element2> element = browser->root;
-  const dom::HRESULT hr = GetScrollElement(*browser, element);
-  EXPECT_EQ(dom::Succeeded(hr), c.scrollElementFound);
-  if (!c.scrollElementFound) {
-    EXPECT_EQ(hr, dom::E_NOINTERFACE);
-    EXPECT_EQ(element, nullptr);
-    const TPoint size = GetPageSize(*browser);
-    EXPECT_EQ(size.X, 0);
-    EXPECT_EQ(size.Y, 0);
-    const gfx::Bitmap scaled = CapturePageScaled(*browser, 1.0);
-    EXPECT_EQ(scaled.Width(), 0);
-    EXPECT_EQ(scaled.Height(), 0);
+    std::shared_ptr<dom::Element2> element = browser->root;
+    const dom::HRESULT hr = GetScrollElement(*browser, element);
+    EXPECT_EQ(dom::Succeeded(hr), c.scrollElementFound);
+    if (!c.scrollElementFound) {
+      EXPECT_EQ(hr, dom::E_NOINTERFACE);
+      EXPECT_EQ(element, nullptr);
+      const TPoint size = GetPageSize(*browser);
+      EXPECT_EQ(size.X, 0);
+      EXPECT_EQ(size.Y, 0);
+      const gfx::Bitmap scaled = CapturePageScaled(*browser, 1.0);
+      EXPECT_EQ(scaled.Width(), 0);
+      EXPECT_EQ(scaled.Height(), 0);
+    }
+    const gfx::Bitmap shot = CapturePage(*browser, {40, 30});
+    EXPECT_EQ(Mismatches(shot, 40, 30, [](int, int) { return gfx::kWhite; }), 0);
+    EXPECT_TRUE(page->renders.empty());
   }
-  const gfx::Bitmap shot = CapturePage(*browser, {40, 30});
-  EXPECT_EQ(Mismatches(shot, 40, 30, [](int, int) { return gfx::kWhite; }), 0);
-  EXPECT_TRUE(page->renders.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,12 +34,15 @@ window.__pelvorik.run = function (op, doc, id, s, n, limits) {
       return n;
     };
     const scrollingElement = () => get(Document.prototype, 'scrollingElement', document);
-    const scroller = () => {
-      const n = node();
-      return n === get(Document.prototype, 'documentElement', document)
-          ? (scrollingElement() || n) : n;
-    };
+    const scrollerOf = (n) =>
+        n === get(Document.prototype, 'documentElement', document) ? (scrollingElement() || n) : n;
+    const scroller = () => scrollerOf(node());
     const measure = (name) => get(Element.prototype, name, scroller());
+    // The four sizes of an element as the reads one by one give them; none for no element.
+    const sizesOf = (n) => n instanceof Element
+        ? ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight'].map(
+            (name) => get(Element.prototype, name, scrollerOf(n)))
+        : null;
     const scrollTo = (x, y) => {
       const e = scroller();
       if (e === scrollingElement()) window.scrollTo({ left: x, top: y, behavior: 'instant' });
@@ -112,6 +115,13 @@ window.__pelvorik.run = function (op, doc, id, s, n, limits) {
       case 'imageBox': return imageBox();
       case 'imageState': return imageState();
       case 'body': return ref(get(Document.prototype, 'body', document));
+      case 'scrollCandidates': {
+        // What 'body', its 'parentElement' and their sizes answer, read at one moment.
+        const body = get(Document.prototype, 'body', document);
+        const parent = body ? get(Node.prototype, 'parentElement', body) : null;
+        return { body: ref(body), parent: ref(parent), bodySizes: sizesOf(body),
+                 parentSizes: sizesOf(parent) };
+      }
       case 'formsLength': return get(HTMLCollection.prototype, 'length', forms());
       case 'formsItem': return ref(HTMLCollection.prototype.item.call(forms(), n));
       case 'id': return get(Element.prototype, 'id', node());
