@@ -261,14 +261,16 @@ class Passes {
   }
 
   // The position that the next write should leave, as the element's clamp would give it; none
-  // for the first column and, until one was taken, the first row.
+  // for the first column. The first row is foreseen where its passes begin (the scroll size
+  // read before the tiling, or the part's first meeting), and later columns' first rows where
+  // the first column's was taken.
   std::optional<std::int32_t> Expected(const Pass& pass) const {
     switch (pass.next) {
       case Pass::Next::Column:
         if (pass.r == -1) return std::nullopt;
         return std::max(pass.ask, 0);
       case Pass::Next::FirstRow:
-        return pass.firstTop;
+        return pass.firstTop ? pass.firstTop : row_.position;
       case Pass::Next::Row:
         return std::max(pass.ask, 0);
       case Pass::Next::Done:
@@ -312,7 +314,8 @@ class Passes {
 // element's clamp would give it, across columns too (a column's first row is foreseen where the
 // first column's was taken). The page sees the same writes and renders in the same order as
 // when each waits for the last. Until then one write at a time goes ahead, and its render
-// follows once its position is known. A position read back otherwise ends the foresight: the
+// follows once its position is known (a column's first row, which is always rendered, takes its
+// render along). A position read back otherwise ends the foresight: the
 // writes and renders sent after it were asked on a wrong premise and are dropped, and the
 // tiling goes on from the position taken.
 void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page, const Area& area,
@@ -351,7 +354,9 @@ void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page
       const std::optional<std::int32_t> expected = passes.Expected(ahead);
       send(ahead);
       Pass after = ahead;
-      const bool drawn = sure && expected && passes.Take(after, *expected);
+      // A column's first row is rendered wherever its write lands, so its render goes with it.
+      const bool firstRow = ahead.next == Pass::Next::FirstRow;
+      const bool drawn = (sure || firstRow) && expected && passes.Take(after, *expected);
       if (drawn) pipeline.SendDraw(render0);
       sent.push_back({expected, drawn});
       if (!expected) break;
@@ -383,12 +388,11 @@ void Tile(dom::ScrollPipeline& pipeline, gfx::Bitmap& render0, gfx::Bitmap& page
     if (drawLate && pipeline.TakeDraw() == dom::S_OK) copy(*tile);
   }
   // A part ends where it began; the page is left at its top-left corner, as a whole capture
-  // leaves it.
+  // leaves it. The picture is whole by then, so nothing waits for these two: every later call
+  // reaches the page after them.
   if (whole) return;
   pipeline.SendScrollLeft(0);
   pipeline.SendScrollTop(0);
-  pipeline.TakePosition();
-  pipeline.TakePosition();
 }
 
 // The scroll element's sizes, unless they came with it, read in one trip; the render gets its

@@ -195,7 +195,8 @@ class ElementRender : public virtual Object {
 // Scroll writes, size reads and renders sent to the page ahead of their answers, so that the
 // page need not wait for the program between them. The page carries them out in the order sent:
 // a render shows the position that the writes sent before it left. Answers are taken oldest
-// first, writes and reads in one order, renders in their own.
+// first, writes and reads in one order, renders in their own; those still untaken when the
+// object goes are dropped, and their calls are carried out all the same.
 class ScrollPipeline : public virtual Object {
  public:
   static constexpr Iid kIid = Iid::ScrollPipeline;
