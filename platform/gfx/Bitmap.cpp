@@ -146,10 +146,11 @@ Bitmap FromRgb(int width, int height, const std::uint8_t* rgb, std::size_t strid
 
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy) {
   if (!dst.Surface() || w <= 0 || h <= 0) return;
-  FillRect(dst.Surface(), dx, dy, w, h, kWhite);
-  // Only the part of the block that lies inside src carries picture.
+  // Only the part of the block that lies inside src carries picture; the rest is white.
   const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
   const int x1 = std::min(sx + w, src.Width()), y1 = std::min(sy + h, src.Height());
+  const bool covered = src.Surface() && x0 == sx && y0 == sy && x1 == sx + w && y1 == sy + h;
+  if (!covered) FillRect(dst.Surface(), dx, dy, w, h, kWhite);
   if (!src.Surface() || x1 <= x0 || y1 <= y0) return;
   CopyRect(dst.Surface(), dx + (x0 - sx), dy + (y0 - sy), x1 - x0, y1 - y0, src.Surface(), x0, y0);
 }
