@@ -7,13 +7,15 @@
 #include "dom/Browser.h"
 #include "dom/Interfaces.h"
 
+// The element and the code GetScrollElement answers, with the element's sizes when they came
+// with it.
 struct FoundScroll {
   dom::HRESULT hr = dom::E_NOINTERFACE;
   std::shared_ptr<dom::Element2> element;
   std::optional<dom::ScrollSizes> sizes;
 };
 
-// The root element above the body when both its client sizes are not 0, else the body; the
-// document's body, the body's parent and the root's sizes are read in one request where the
-// document offers one.
+// The element above the body (the root, on an HTML page) when neither of its client sizes is 0,
+// else the body; the body, the element above it and their sizes are read in one request where
+// the document offers one.
 FoundScroll FindScrollElement(dom::Browser& Browser);
