@@ -42,16 +42,12 @@ FoundScroll FindScrollElement(dom::Browser& Browser) {
   if (dom::Failed(found.hr)) return found;
   CandidateReads reads(*document2);
   const dom::ObjectPtr body = reads.Body();
-  found.hr = dom::E_NOINTERFACE;
-  if (!body) return found;
+  if (!body) return {};
   std::shared_ptr<dom::Element> bodyElement;
   found.hr = dom::QueryInterface(body, bodyElement);
   if (dom::Failed(found.hr)) return found;
   const dom::ObjectPtr parent = reads.Parent(*bodyElement);
-  if (!parent) {
-    found.hr = dom::E_NOINTERFACE;
-    return found;
-  }
+  if (!parent) return {};
   std::shared_ptr<dom::Element2> root;
   if (dom::Succeeded(dom::QueryInterface(parent, root)) && reads.RootScrolls(*root)) {
     found.element = std::move(root);

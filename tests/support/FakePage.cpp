@@ -58,21 +58,25 @@ std::int32_t FakeElement::clientHeight() {
   return Own().clientHeight;
 }
 
+int FakeElement::ScrollWidth() const { return std::max(page_->ContentWidth(), Own().clientWidth); }
+
+int FakeElement::ScrollHeight() const {
+  return std::max(page_->ContentHeight(), Own().clientHeight);
+}
+
 std::int32_t FakeElement::scrollWidth() {
   Log("scrollWidth");
-  return std::max(page_->ContentWidth(), Own().clientWidth);
+  return ScrollWidth();
 }
 
 std::int32_t FakeElement::scrollHeight() {
   Log("scrollHeight");
-  return std::max(page_->ContentHeight(), Own().clientHeight);
+  return ScrollHeight();
 }
 
 std::optional<dom::ScrollSizes> FakeElement::Sizes() const {
   if (!Own().offersElement2) return std::nullopt;
-  return dom::ScrollSizes{Own().clientWidth, Own().clientHeight,
-                          std::max(page_->ContentWidth(), Own().clientWidth),
-                          std::max(page_->ContentHeight(), Own().clientHeight)};
+  return dom::ScrollSizes{Own().clientWidth, Own().clientHeight, ScrollWidth(), ScrollHeight()};
 }
 
 std::int32_t FakeElement::scrollLeft() {

@@ -162,6 +162,8 @@ class FakeElement : public dom::Element,
     dom::HRESULT result;
   };
   Box& Own() const { return (*page_).*box_; }
+  int ScrollWidth() const;
+  int ScrollHeight() const;
   int MaxLeft() const;
   int MaxTop() const;
   void Log(const std::string& what) const { page_->Log(name_ + "." + what); }

@@ -37,11 +37,12 @@ window.__pelvorik.run = function (op, doc, id, s, n, limits) {
     const scrollerOf = (n) =>
         n === get(Document.prototype, 'documentElement', document) ? (scrollingElement() || n) : n;
     const scroller = () => scrollerOf(node());
-    const measure = (name) => get(Element.prototype, name, scroller());
+    const measureOf = (n, name) => get(Element.prototype, name, scrollerOf(n));
+    const measure = (name) => measureOf(node(), name);
     // The four sizes of an element as the reads one by one give them; none for no element.
     const sizesOf = (n) => n instanceof Element
         ? ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight'].map(
-            (name) => get(Element.prototype, name, scrollerOf(n)))
+            (name) => measureOf(n, name))
         : null;
     const scrollTo = (x, y) => {
       const e = scroller();
