@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "l10n/Translate.h"
+#include "own/GLib.h"
 #include "ui/MessageBox.h"
 
 namespace ui {
@@ -37,6 +38,21 @@ bool FirstReport(std::uint64_t fault) {
   return true;
 }
 
+// The theme's transitions draw the window again at every frame for a fifth of a second after
+// each change of a control's state, a button made sensitive or the pointer over it. A lookup
+// makes several such changes, and their frames took about a fifth of the program's processor
+// time.
+// The states themselves look as the theme draws them; a user's own style sheet, which ranks
+// above the program's, may still ask for transitions.
+void DrawStateChangesOnce() {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen) return;
+  const own::GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(css.get(), "* { transition: none; }", -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css.get()),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 }  // namespace
 
 void InitToolkit() {
@@ -51,6 +67,7 @@ void InitToolkit() {
   gtk_init(nullptr, nullptr);
   if (!userSet) g_unsetenv(kToolkitGl);
   Gtk::Main::init_gtkmm_internals();
+  DrawStateChangesOnce();
 }
 
 void SetApplicationId(const std::string& id) { g_set_prgname(id.c_str()); }

@@ -1,12 +1,14 @@
 // Details of the window's look, measured on the shown window: the help message's lines and
-// the top panel's bevel.
+// the top panel's bevel, and how a button's change of state is drawn.
 #include <gdkmm/window.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 #include <pango/pango.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,54 @@ TEST(Look, TheHelpMessageShowsItsTenLinesAsTenPlainLines) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
     EXPECT_EQ(text, kHelpLines[i]);
   }
+}
+
+// How often the window is drawn within `ms` after `change`, which is made once the window has
+// stopped drawing after `before`.
+int FramesAfter(Gtk::Window& window, const std::function<void()>& before,
+                const std::function<void()>& change, int ms) {
+  GdkFrameClock* clock = gdk_window_get_frame_clock(window.get_window()->gobj());
+  int frames = 0;
+  const gulong counting = g_signal_connect_swapped(
+      clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &frames);
+  const auto pump = [](int forMs) {
+    bool done = false;
+    Glib::signal_timeout().connect_once([&] { done = true; }, forMs);
+    while (!done) Gtk::Main::iteration();
+  };
+  before();
+  pump(400);
+  frames = 0;
+  change();
+  pump(ms);
+  g_signal_handler_disconnect(clock, counting);
+  return frames;
+}
+
+// The theme animates a button's change of state over a dozen frames; the window draws the new
+// state once instead, as it looks at the end of the theme's transition.
+TEST(Look, AButtonsChangeOfStateIsDrawnOnceNotAnimated) {
+  using Change = std::function<void(TMainForm&)>;
+  struct Case {
+    const char* name;
+    Change before, change;
+  };
+  const auto sensitive = [](bool on) {
+    return [on](TMainForm& form) { form.NewButton.set_sensitive(on); };
+  };
+  const std::vector<Case> cases = {
+      {"a button made sensitive", sensitive(false), sensitive(true)},
+      {"a button made insensitive", sensitive(true), sensitive(false)},
+  };
+  WithShownWindow([&](TMainForm& form) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // One frame for the change, and at most one more for a blinking cursor.
+      EXPECT_LE(FramesAfter(
+                    form, [&] { c.before(form); }, [&] { c.change(form); }, 400),
+                2);
+    }
+  });
 }
 
 struct Edges {
