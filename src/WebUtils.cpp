@@ -417,20 +417,8 @@ dom::ScrollSizes ReadSizes(dom::ScrollPipeline& pipeline, dom::ElementRender& re
   return sizes;
 }
 
-}  // namespace
-
-dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Element2>& Element) {
-  FoundScroll found = FindScrollElement(Browser);
-  Element = std::move(found.element);
-  return found.hr;
-}
-
-bool WithinSnapshotBounds(TPoint Size) { return Fits(Whole(Size)); }
-
-// Without a scroll element the size is 0 x 0, so the scaled snapshot is an empty bitmap; its
-// users only cut fixed rectangles, which then come out white.
-TPoint GetPageSize(dom::Browser& Browser) {
-  const FoundScroll found = FindScrollElement(Browser);
+// The page's size as the element found gives it; 0 x 0 without one.
+TPoint PageSizeOf(const FoundScroll& found) {
   if (dom::Failed(found.hr)) return {};
   if (found.sizes) return {found.sizes->scrollWidth, found.sizes->scrollHeight};
   TPoint size;
@@ -439,20 +427,12 @@ TPoint GetPageSize(dom::Browser& Browser) {
   return size;
 }
 
-gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
-                              const std::optional<CropRect>& Need) {
-  const TPoint size = GetPageSize(Browser);
-  return CapturePage(Browser, {Scaled(size.X, Factor), Scaled(size.Y, Factor)}, Need);
-}
-
-gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<CropRect>& Need) {
+// The capture of `Size` (or the part `Need` of it) from the element found, as CapturePage
+// makes it.
+gfx::Bitmap CaptureFound(const FoundScroll& found, TPoint Size,
+                         const std::optional<CropRect>& Need) {
   const Area shot = Covered(Size, AreaOf(Need));
   const auto white = [&] { return Blank(shot); };
-  // Keeps the browser window from repainting while the page is scrolled through; without a
-  // hold (another holder has the lock) the capture goes on all the same.
-  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
-
-  const FoundScroll found = FindScrollElement(Browser);
   if (dom::Failed(found.hr)) return white();
   const std::shared_ptr<dom::Element2>& element = found.element;
   std::shared_ptr<dom::ElementRender> render;
@@ -481,4 +461,37 @@ gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<
   gfx::StretchBlt(snapshot, -shot.left, -shot.top, Size.X, Size.Y, page, -part.left, -part.top,
                   Whole(pageSize).Width(), Whole(pageSize).Height());
   return snapshot;
+}
+
+}  // namespace
+
+dom::HRESULT GetScrollElement(dom::Browser& Browser, std::shared_ptr<dom::Element2>& Element) {
+  FoundScroll found = FindScrollElement(Browser);
+  Element = std::move(found.element);
+  return found.hr;
+}
+
+bool WithinSnapshotBounds(TPoint Size) { return Fits(Whole(Size)); }
+
+// Without a scroll element the size is 0 x 0, so the scaled snapshot is an empty bitmap; its
+// users only cut fixed rectangles, which then come out white.
+TPoint GetPageSize(dom::Browser& Browser) { return PageSizeOf(FindScrollElement(Browser)); }
+
+gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
+                              const std::optional<CropRect>& Need) {
+  const FoundScroll found = FindScrollElement(Browser);
+  const TPoint size = PageSizeOf(found);
+  const TPoint scaled{Scaled(size.X, Factor), Scaled(size.Y, Factor)};
+  // Sizes read together with the element serve the capture as well; read one by one, they are
+  // read again where the capture finds the element.
+  if (dom::Failed(found.hr) || !found.sizes) return CapturePage(Browser, scaled, Need);
+  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
+  return CaptureFound(found, scaled, Need);
+}
+
+gfx::Bitmap CapturePage(dom::Browser& Browser, TPoint Size, const std::optional<CropRect>& Need) {
+  // Keeps the browser window from repainting while the page is scrolled through; without a
+  // hold (another holder has the lock) the capture goes on all the same.
+  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
+  return CaptureFound(FindScrollElement(Browser), Size, Need);
 }

@@ -78,11 +78,12 @@ TEST(CapturePage, CandidatesReadTogetherStandForTheReadsOneByOne) {
   auto browser = fake::NewBrowser(page);
   const gfx::Bitmap shot = CapturePageScaled(*browser, 1.0);
 
-  EXPECT_EQ(page->log, (std::vector<std::string>{
-                           "Document", "ScrollCandidates", "Document", "ScrollCandidates",
-                           "root.SetDocumentPrinter", "root.scrollWidth", "root.setScrollLeft 329",
-                           "root.scrollLeft", "root.scrollHeight", "root.setScrollTop 57",
-                           "root.scrollTop", "root.DrawToDC"}));
+  // One reading gives the page's size and the capture's sizes.
+  EXPECT_EQ(page->log,
+            (std::vector<std::string>{"Document", "ScrollCandidates", "root.SetDocumentPrinter",
+                                      "root.scrollWidth", "root.setScrollLeft 329",
+                                      "root.scrollLeft", "root.scrollHeight",
+                                      "root.setScrollTop 57", "root.scrollTop", "root.DrawToDC"}));
   EXPECT_EQ(PictureMismatches(shot, *page, 329, 57), 0);
 }
 
