@@ -479,13 +479,15 @@ TPoint GetPageSize(dom::Browser& Browser) { return PageSizeOf(FindScrollElement(
 
 gfx::Bitmap CapturePageScaled(dom::Browser& Browser, double Factor,
                               const std::optional<CropRect>& Need) {
+  // Held from before the first reading, as CapturePage holds it: taken between the reading and
+  // the renders, the hold left the renders of some pages blank on the engine.
+  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
   const FoundScroll found = FindScrollElement(Browser);
   const TPoint size = PageSizeOf(found);
   const TPoint scaled{Scaled(size.X, Factor), Scaled(size.Y, Factor)};
   // Sizes read together with the element serve the capture as well; read one by one, they are
   // read again where the capture finds the element.
   if (dom::Failed(found.hr) || !found.sizes) return CapturePage(Browser, scaled, Need);
-  const std::unique_ptr<dom::UpdateHold> hold = Browser.HoldUpdates();
   return CaptureFound(found, scaled, Need);
 }
 
