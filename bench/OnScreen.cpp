@@ -70,8 +70,9 @@ double MsUntilPainted(testing_support::XDisplay& display, int pid, std::uint32_t
       display, pid,
       [&](const testing_support::ScreenPixels& screen) {
         int seen = 0;
-        for (const std::uint32_t rgb : screen.rgb) seen += Near(rgb, colour, 8);
-        return seen >= pixels;
+        for (const std::uint32_t rgb : screen.rgb)
+          if (Near(rgb, colour, 8) && ++seen >= pixels) return true;
+        return false;
       },
       start, limitMs, window);
 }
@@ -91,7 +92,8 @@ double MsUntil(testing_support::XDisplay& display, int pid,
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // A look costs about a millisecond; this is what the figures may lag by.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return -1;
 }

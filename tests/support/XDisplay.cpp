@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <chrono>
 #include <functional>
@@ -55,6 +58,42 @@ bool Mapped(Display* display, Window window) {
 
 }  // namespace
 
+struct XDisplay::Shared {
+  XShmSegmentInfo segment{};
+  std::size_t bytes = 0;
+  bool attached = false;
+  Display* display = nullptr;
+  ~Shared() {
+    if (attached) {
+      XShmDetach(display, &segment);
+      XSync(display, False);
+    }
+    if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
+  }
+};
+
+XDisplay::Shared* XDisplay::SharedSegment(std::size_t bytes) {
+  if (shared_ && shared_->bytes >= bytes) return shared_.get();
+  shared_.reset();
+  if (!XShmQueryExtension(display_)) return nullptr;
+  auto shared = std::make_unique<Shared>();
+  shared->display = display_;
+  shared->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (shared->segment.shmid < 0) return nullptr;
+  shared->segment.shmaddr = static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
+  shared->segment.readOnly = False;
+  shared->attached = shared->segment.shmaddr != reinterpret_cast<char*>(-1) &&
+                     XShmAttach(display_, &shared->segment);
+  // The segment goes once both sides let go of it; a server on another machine cannot attach,
+  // and its refusal shows only as failing grabs.
+  XSync(display_, False);
+  shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+  if (!shared->attached) return nullptr;
+  shared->bytes = bytes;
+  shared_ = std::move(shared);
+  return shared_.get();
+}
+
 XDisplay::XDisplay(const std::string& name)
     : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
   if (!display_) throw std::runtime_error("no X display");
@@ -63,6 +102,7 @@ XDisplay::XDisplay(const std::string& name)
 }
 
 XDisplay::~XDisplay() {
+  shared_.reset();
   XCloseDisplay(display_);
   std::erase(ownDisplays, display_);
   if (ownDisplays.empty()) XSetErrorHandler(previousHandler);
@@ -147,8 +187,25 @@ std::vector<unsigned long> XDisplay::Property(unsigned long id, const std::strin
 }
 
 ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
-  XImage* image =
-      XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
+  const int screen = DefaultScreen(display_);
+  XImage* image = nullptr;
+  bool shared = false;
+  if (Shared* segment =
+          width > 0 && height > 0 ? SharedSegment(std::size_t(width) * height * 4) : nullptr) {
+    image =
+        XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
+                        ZPixmap, segment->segment.shmaddr, &segment->segment, width, height);
+    shared = image && std::size_t(image->bytes_per_line) * height <= segment->bytes &&
+             XShmGetImage(display_, DefaultRootWindow(display_), image, x, y, AllPlanes);
+    if (image && !shared) {
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+    }
+  }
+  if (!image)
+    image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
   if (!image) throw std::runtime_error("cannot read the screen");
   ScreenPixels pixels{width, height, {}};
   pixels.rgb.reserve(static_cast<std::size_t>(width) * height);
@@ -163,6 +220,8 @@ ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
     for (int column = 0; column < width; ++column)
       pixels.rgb.push_back((direct ? line[column] : XGetPixel(image, column, row)) & 0xFFFFFF);
   }
+  // The segment stays for the next grab.
+  if (shared) image->data = nullptr;
   XDestroyImage(image);
   return pixels;
 }

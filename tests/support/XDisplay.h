@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class XDisplay {
   // The window's property `name` (WM_TRANSIENT_FOR, _NET_WM_ICON…) as 32-bit items; empty when
   // it has none.
   std::vector<unsigned long> Property(unsigned long id, const std::string& name);
+  // Through memory shared with the server where it offers that (benchmarks poll the screen, and
+  // the server fills shared memory several times faster than it sends pixels down the socket),
+  // else through the socket.
   ScreenPixels Grab(int x, int y, int width, int height);
   // Paints the whole screen white. The server does not repaint what a closed window leaves
   // behind, and a window shows whatever is beneath it until its program draws.
@@ -56,8 +60,12 @@ class XDisplay {
   void Close(unsigned long id);
 
  private:
+  struct Shared;
   std::vector<WindowBox> FindWindows(int pid, const std::function<bool(unsigned long)>& wanted);
+  // A segment of at least `bytes` attached to the server, or null where it cannot be had.
+  Shared* SharedSegment(std::size_t bytes);
   Display* display_;
+  std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace testing_support
