@@ -41,9 +41,8 @@ bool FirstReport(std::uint64_t fault) {
 // The theme's transitions draw the window again at every frame for a fifth of a second after
 // each change of a control's state, a button made sensitive or the pointer over it. A lookup
 // makes several such changes, and their frames took about a fifth of the program's processor
-// time.
-// The states themselves look as the theme draws them; a user's own style sheet, which ranks
-// above the program's, may still ask for transitions.
+// time. The states themselves look as the theme draws them; a user's own style sheet, which
+// ranks above the program's, may still ask for transitions.
 void DrawStateChangesOnce() {
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen) return;
