@@ -92,8 +92,7 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
   // The field is read only now: a window just mapped may not have painted it yet. By now the
   // captcha step has moved the focus to the captcha field, as it does again after the retry,
   // so both readings show the field without its cursor. Two equal readings a quarter of a
-  // second apart say the paint has settled: the theme fades the field's border for a while
-  // after it lost the focus, and readings closer together can fall within one frame of that.
+  // second apart say the paint has settled.
   ScreenPixels initialCif = grabCif();
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -119,8 +118,9 @@ TEST(LookupAsUser, TypesTheCaptchaSeesTheResultAndStartsAgain) {
 
   ClickAt(window, 360 + 56, 33 + 13);
   ASSERT_TRUE(WaitFor([&] { return display.Geometry(window.id).height == 66; }, 10000));
-  // The command-line code is back in its field.
-  EXPECT_TRUE(WaitFor([&] { return grabCif().rgb == initialCif.rgb; }, 3000));
+  // The command-line code is back in its field. Drawn at once rather than at the end of a
+  // transition, the field's rounded corners may blend a step apart.
+  EXPECT_TRUE(WaitFor([&] { return Mismatch(grabCif(), initialCif) == 0; }, 3000));
   display.Close(window.id);
   EXPECT_EQ(program.Wait(10000), 0);
 }
