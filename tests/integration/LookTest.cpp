@@ -4,7 +4,6 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
-#include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 #include <pango/pango.h>
 
@@ -15,6 +14,7 @@
 #include "FixtureServer.h"
 #include "Main.h"
 #include "ShownWindow.h"
+#include "Wait.h"
 #include "XDisplay.h"
 
 using testing_support::WithShownWindow;
@@ -106,16 +106,11 @@ int FramesAfter(Gtk::Window& window, const std::function<void()>& before,
   int frames = 0;
   const gulong counting = g_signal_connect_swapped(
       clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &frames);
-  const auto pump = [](int forMs) {
-    bool done = false;
-    Glib::signal_timeout().connect_once([&] { done = true; }, forMs);
-    while (!done) Gtk::Main::iteration();
-  };
   before();
-  pump(400);
+  testing_support::PumpFor(400);
   frames = 0;
   change();
-  pump(ms);
+  testing_support::PumpFor(ms);
   g_signal_handler_disconnect(clock, counting);
   return frames;
 }

@@ -73,8 +73,10 @@ struct XDisplay::Shared {
 };
 
 XDisplay::Shared* XDisplay::SharedSegment(std::size_t bytes) {
+  if (unshared_) return nullptr;
   if (shared_ && shared_->bytes >= bytes) return shared_.get();
   shared_.reset();
+  unshared_ = true;
   if (!XShmQueryExtension(display_)) return nullptr;
   auto shared = std::make_unique<Shared>();
   shared->display = display_;
@@ -89,6 +91,7 @@ XDisplay::Shared* XDisplay::SharedSegment(std::size_t bytes) {
   XSync(display_, False);
   shmctl(shared->segment.shmid, IPC_RMID, nullptr);
   if (!shared->attached) return nullptr;
+  unshared_ = false;
   shared->bytes = bytes;
   shared_ = std::move(shared);
   return shared_.get();
@@ -201,6 +204,7 @@ ScreenPixels XDisplay::Grab(int x, int y, int width, int height) {
       image->data = nullptr;
       XDestroyImage(image);
       image = nullptr;
+      unshared_ = true;
     }
   }
   if (!image)

@@ -66,6 +66,8 @@ class XDisplay {
   Shared* SharedSegment(std::size_t bytes);
   Display* display_;
   std::unique_ptr<Shared> shared_;
+  // The server refused shared memory once; every later grab goes down the socket.
+  bool unshared_ = false;
 };
 
 }  // namespace testing_support
